@@ -12,7 +12,6 @@
 #include "app/UserManager.h"
 #include "connect/DeviceCheck.h"
 #include "link/CommunicateManagerDevice.h"
-#include "link/DeviceAddress.h"
 #include "link/DeviceDiscovery.h"
 #include "link/LinkState.h"
 #include "platform/core/MessageBox.h"
@@ -69,14 +68,16 @@ CString AddressText(const CIPAddressCtrl& control)
     return text;
 }
 
-// Shows an address in the field as the link reads it (a dotted address,
-// with blanks around it, its IPv6-mapped form, "localhost"); any other text
-// leaves the field blank.
+// Shows a dotted address in the field; a text that is no dotted address
+// (four numbers 0 to 255) leaves the field blank.
 void SetAddressText(CIPAddressCtrl& control, const CString& text)
 {
-    unsigned char v[4] = {};
-    if (devicelink::ReadDeviceAddress(static_cast<LPCWSTR>(text), v))
-        control.SetAddress(v[0], v[1], v[2], v[3]);
+    unsigned v[4] = {};
+    wchar_t tail = 0;
+    if (swscanf(static_cast<LPCWSTR>(text), L"%u.%u.%u.%u%lc", &v[0], &v[1], &v[2], &v[3], &tail) == 4
+        && v[0] < 256 && v[1] < 256 && v[2] < 256 && v[3] < 256)
+        control.SetAddress(static_cast<BYTE>(v[0]), static_cast<BYTE>(v[1]), static_cast<BYTE>(v[2]),
+                           static_cast<BYTE>(v[3]));
     else
         control.ClearAddress();
 }

@@ -6,7 +6,6 @@
 #include "app/LanguageText.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
-#include "link/DeviceAddress.h"
 #include "link/LinkLock.h"
 #include "link/LinkState.h"
 #include "link/PeerLogLimit.h"
@@ -128,11 +127,7 @@ void CDeviceSocket::FillPeer()
     m_peer = {};
     m_peer.sin_family = AF_INET;
     m_peer.sin_port = htons(kDevicePort);
-    unsigned char bytes[4] = {};
-    if (devicelink::ReadDeviceAddress(static_cast<LPCWSTR>(m_address), bytes))
-        std::memcpy(&m_peer.sin_addr.s_addr, bytes, sizeof bytes);
-    else
-        m_peer.sin_addr.s_addr = INADDR_NONE;  // no address: connecting fails
+    m_peer.sin_addr.s_addr = inet_addr(CStringA(m_address));
 }
 
 void CDeviceSocket::SetReceiveTimeout(DWORD milliseconds)
@@ -560,25 +555,22 @@ int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
 
 // A reply that did not come (or did not fit): the link goes down. Where
 // datagrams came from another address or port meanwhile (a processor that
-// answers from another address, behind a translating router), the box and
-// the log name it: dropped unread, they are why the exchange failed.
+// answers from another address, behind a translating router), the log
+// names it: dropped unread, they are why the exchange failed. The box is
+// the link's usual one.
 int CDeviceSocket::FailExchange(const char* logLine)
 {
     WriteLog(logLine);
-    CString text = GetLanguageText("ConnectConfigDlg", "strMessBox9");
-    if (m_bUdp && m_strangerAnswered) {
-        const std::string note = "Datagrams came from " + AddressOf(m_stranger) + ", not from the processor's "
-            + AddressOf(m_peer) + ": they are not read as its replies.";
-        WriteLog(note);
-        text += L"\r\n\r\n";
-        text += CString(note.c_str());
-    }
+    if (m_bUdp && m_strangerAnswered)
+        WriteLog("Datagrams came from " + AddressOf(m_stranger) + ", not from the processor's " + AddressOf(m_peer)
+                 + ": they are not read as its replies.");
     m_strangerAnswered = false;
     Close();
     if (!m_bDeviceLink)
         return 0x10000;
     LinkState = 0;
-    ShowLinkMessageBox(GetLinkOwnerWindow(), text, nullptr, MB_ICONERROR);
+    ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("ConnectConfigDlg", "strMessBox9"), nullptr,
+                       MB_ICONERROR);
     return 0x10000;
 }
 

@@ -6,7 +6,6 @@
 #include <winsock2.h>  // before every other Windows header
 
 #include "link/CommunicateManagerCore.h"
-#include "link/DeviceAddress.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/thread_time.h"
@@ -491,7 +490,7 @@ TEST_F(NetworkLink, DatagramsThatAreNoAnswerAreDroppedAndLeaveTheLinkUp)
 // translating router) failed every exchange at its time-out with the box
 // that blames the cables and a rate-limited log line. The answers are still
 // not read as its replies, but the failure names where they came from.
-TEST_F(NetworkLink, AnswersFromAnotherPortAreNamedInTheLinksFailure)
+TEST_F(NetworkLink, AnswersFromAnotherPortAreNamedInTheLog)
 {
     m_address = emulator::kUdpDeviceAddress;
     ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
@@ -527,54 +526,27 @@ TEST_F(NetworkLink, AnswersFromAnotherPortAreNamedInTheLinksFailure)
     answer.join();
     closesocket(other);
     EXPECT_EQ(0, LinkState.load());
+    // The box is the link's usual one; the log names where the answers came from.
     ASSERT_EQ(1u, m_boxes.Count());
     const std::wstring text = static_cast<LPCWSTR>(m_boxes.Boxes()[0].text);
-    EXPECT_EQ(0u, text.find(linktest::kUnreachableText)) << CStringA(text.c_str()).GetString();
-    const std::wstring from = L"Datagrams came from 127.0.0.1:" + std::to_wstring(ntohs(own.sin_port));
-    EXPECT_NE(std::wstring::npos, text.find(from)) << CStringA(text.c_str()).GetString();
-    EXPECT_NE(std::string::npos, LogText().find("Datagrams came from 127.0.0.1:"));
+    EXPECT_EQ(std::wstring(linktest::kUnreachableText), text) << CStringA(text.c_str()).GetString();
+    const std::string from = "Datagrams came from 127.0.0.1:" + std::to_string(ntohs(own.sin_port));
+    EXPECT_NE(std::string::npos, LogText().find(from)) << LogText();
 }
 
-// The address as the operator or the settings file may give it: with
-// blanks around it, in its IPv6-mapped form, or "localhost". Each once
-// reached the socket as it was, and the link refused to connect.
-TEST_F(NetworkLink, AddressTextsTheLinkReads)
+// The address is the processor's in dotted text, as the connection dialog's
+// address field gives it; a name or an IPv6 form reaches no processor.
+TEST_F(NetworkLink, TheAddressIsDottedText)
 {
-    struct Row {
-        const wchar_t* text;
-        bool read;
-        unsigned char bytes[4];
-    } const rows[] = {
-        {L"192.168.1.200", true, {192, 168, 1, 200}},  {L" 127.0.0.1", true, {127, 0, 0, 1}},
-        {L"\t10.0.0.5  ", true, {10, 0, 0, 5}},         {L"::ffff:127.0.0.1", true, {127, 0, 0, 1}},
-        {L"::FFFF:10.1.2.3", true, {10, 1, 2, 3}},     {L"localhost", true, {127, 0, 0, 1}},
-        {L" LocalHost ", true, {127, 0, 0, 1}},        {L"0.0.0.0", true, {0, 0, 0, 0}},
-        {L"", false, {}},                              {L"1.2.3", false, {}},
-        {L"1.2.3.4.5", false, {}},                     {L"256.1.1.1", false, {}},
-        {L"1.2.3.4x", false, {}},                      {L"1..2.3", false, {}},
-        {L"0001.2.3.4", false, {}},                    {L"::ffff:", false, {}},
-        {L"::1", false, {}},                           {L"processor.local", false, {}},
-        {L"-1.2.3.4", false, {}},                      {L"1.2.3.4 5", false, {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(CStringA(row.text).GetString());
-        unsigned char bytes[4] = {9, 9, 9, 9};
-        EXPECT_EQ(row.read, devicelink::ReadDeviceAddress(row.text, bytes));
-        if (row.read) {
-            EXPECT_EQ(0, std::memcmp(row.bytes, bytes, 4));
-        }
-    }
-
-    // And the link connects through them.
     ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
-    const std::string texts[] = {" " + m_address + " ", "::ffff:" + m_address};
-    for (const std::string& text : texts) {
+    ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+    EXPECT_EQ(1408, Manager()->ReadModelCode());
+    Manager()->Disconnect();
+    for (const std::string& text : {std::string("localhost"), "::ffff:" + m_address}) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(Manager()->ConnectNetwork(CString(text.c_str()), false));
-        EXPECT_EQ(1408, Manager()->ReadModelCode());
-        Manager()->Disconnect();
+        EXPECT_FALSE(Manager()->ConnectNetwork(CString(text.c_str()), false));
+        EXPECT_EQ(0, LinkState.load());
     }
-    EXPECT_EQ(0u, m_boxes.Count());
 }
 
 // How many start-ups of Windows sockets the process holds: gives them all
