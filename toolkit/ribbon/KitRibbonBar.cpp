@@ -820,9 +820,11 @@ void CKitRibbonBar::OnMouseLeave()
 
 void CKitRibbonBar::OnSysColorChange()
 {
+    // The tab row's metrics first: refreshing them gives the tabs the
+    // system's font and colours, over which the ribbon sets its own again.
+    m_pControlTab->RefreshMetrics();
     if (CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager())
         pRibbon->RefreshMetrics();
-    m_pControlTab->RefreshMetrics();
     DelayLayout();
     Relayout();
 }

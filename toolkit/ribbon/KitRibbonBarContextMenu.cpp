@@ -55,8 +55,6 @@ const int kIdAboveAlias = 9618;
 const DWORD kHideGeneric = 0x01;
 const DWORD kFlagManualUpdate = 0x08;
 const DWORD kFlagNoQuickAccess = 0x10;
-// The drop mark beside a control.
-const int kMarkThickness = 2;
 
 void ShowItem(CKitControl* pItem, BOOL bShow)
 {
@@ -538,11 +536,7 @@ int CKitRibbonBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARA
 void CKitRibbonBar::FindDropIndex(CKitControl* pDataObject, CPoint point, CRect& rcMark, int& nDropIndex,
     BOOL& bDropAfter)
 {
-    rcMark.SetRectEmpty();
-    nDropIndex = -1;
-    bDropAfter = FALSE;
-    CKitControl* pHit = m_pControls->HitTest(point);
-    if (pHit == nullptr) {
+    if (m_pControls->HitTest(point) == nullptr) {
         // On a group of the selected tab: before the group's option button.
         CKitRibbonTab* pSelected = GetSelectedTab();
         CKitRibbonGroup* pGroup = m_bCustomizable && pSelected != nullptr && AreGroupsShown()
@@ -551,23 +545,21 @@ void CKitRibbonBar::FindDropIndex(CKitControl* pDataObject, CPoint point, CRect&
             const CRect rc = pGroup->GetRect();
             rcMark.SetRect(rc.left + 2, rc.top + 2, rc.left + 8, rc.top + 22);
             nDropIndex = pGroup->GetControlGroupOption()->GetIndex();
+            bDropAfter = FALSE;
             m_bVerticalMarker = FALSE;
+            return;
         }
-        return;
     }
+    // Elsewhere the nearest control takes it, as on any bar, so that a
+    // point just beside a control still finds it.
+    CKitCommandBar::FindDropIndex(pDataObject, point, rcMark, nDropIndex, bDropAfter);
     // Neither the system button nor the quick access bar takes drops.
-    if (pHit == m_pControlSystemButton || IsQuickAccessControl(pHit) || !pHit->IsCustomizeDragAllowed())
-        return;
-    const CRect rc = pHit->GetRect();
-    bDropAfter = rc.CenterPoint().x < point.x;
-    if (bDropAfter)
-        rcMark.SetRect(rc.right - kMarkThickness, rc.top, rc.right, rc.bottom);
-    else
-        rcMark.SetRect(rc.left, rc.top, rc.left + kMarkThickness, rc.bottom);
-    m_bVerticalMarker = FALSE;
-    nDropIndex = pHit->GetIndex();
-    if (pHit == pDataObject)
+    CKitControl* pFound = GetControl(nDropIndex);
+    if (pFound != nullptr && (pFound == m_pControlSystemButton || IsQuickAccessControl(pFound))) {
         rcMark.SetRectEmpty();
+        nDropIndex = -1;
+        bDropAfter = FALSE;
+    }
 }
 
 void CKitRibbonBar::OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag)

@@ -9,8 +9,8 @@
 // and stores of the system button and quick access bar, access keys the
 // site's options turn off, the bars a fixed
 // ribbon lists for storing, reset, customize selection of groups and tabs,
-// group controls' tips against the groups row, and a group popup's layout
-// with its redraws held.
+// group controls' tips against the groups row, a group popup's layout
+// with its redraws held, and the tabs' look kept over a system colour change.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -1154,6 +1154,25 @@ TEST_F(RibbonTest, AdjacentContextTabsShareOneHeaderAndAPlainTabSplitsIt)
     // A press on a header selects its first tab.
     SendClick(headers[1]->m_rcHeader.CenterPoint(), false);
     EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(4));
+}
+
+// A system colour change refreshes the tab row's metrics and keeps the
+// ribbon's own look of its tabs: the skin's text colours and the bar's font.
+TEST_F(RibbonTest, ASystemColourChangeKeepsTheTabsSkinColoursAndFont)
+{
+    BuildTwoTabs();
+    Show();
+    CKitTabPaintManager* tabs = Metrics()->GetTabPaintManager();
+    LOGFONT before = {};
+    tabs->GetFont()->GetLogFont(&before);
+    ASSERT_EQ(COLORREF(tabs->GetColorSet()->m_clrTextNormal), RGB(20, 30, 60));
+    ribbon->SendMessage(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(COLORREF(tabs->GetColorSet()->m_clrTextNormal), RGB(20, 30, 60));
+    EXPECT_EQ(COLORREF(tabs->GetColorSet()->m_clrTextSelected), RGB(10, 10, 10));
+    LOGFONT after = {};
+    tabs->GetFont()->GetLogFont(&after);
+    EXPECT_EQ(after.lfHeight, before.lfHeight);
+    EXPECT_EQ(CString(after.lfFaceName), CString(before.lfFaceName));
 }
 
 TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)

@@ -6,7 +6,8 @@
 // system command; the title follows the window text; the caption answers
 // hit codes like a frame's; the window's icon stands at its left unless
 // the round system button does; a context header's caption steps down in a
-// maximised frame; moving the quick access bar repaints the
+// maximised frame, and a double click on it acts on the frame's caption with
+// or without the hook; moving the quick access bar repaints the
 // frame; the frame draws its own caption again while the
 // ribbon is hidden, and for good once the ribbon goes.
 #include <windows.h>
@@ -498,6 +499,30 @@ TEST_F(RibbonCaption, ADoubleClickOnTheCaptionActsAsOnTheFramesCaption)
             ASSERT_EQ(1u, f.frame->commands.size()) << c.what;
             EXPECT_EQ(c.command, f.frame->commands[0]) << c.what;
         }
+    }
+}
+
+// A double click on a context header acts as on the frame's caption,
+// whether the ribbon draws the frame or the system does.
+TEST_F(RibbonCaption, ADoubleClickOnAContextHeaderActsAsOnTheFramesCaption)
+{
+    RibbonCaptionFrame f;
+    f.ribbon->AddTab(L"Format", 3)->SetContextTab(3, L"Picture Tools");
+    for (const bool hooked : {true, false}) {
+        SCOPED_TRACE(hooked ? "frame hook" : "system frame");
+        f.site.EnableFrameTheme(hooked ? TRUE : FALSE);
+        f.frame->RecalcLayout();
+        testsupport::PumpMessages();
+        ASSERT_EQ(hooked, f.Hook() != nullptr);
+        const auto& headers = f.ribbon->GetContextHeaders();
+        ASSERT_EQ(1u, headers.size());
+        const CPoint at = headers[0]->m_rcHeader.CenterPoint();
+        f.frame->commands.clear();
+        f.ribbon->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        f.ribbon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        testsupport::PumpMessages();
+        ASSERT_EQ(1u, f.frame->commands.size());
+        EXPECT_EQ(WPARAM(SC_MAXIMIZE), f.frame->commands[0]);
     }
 }
 

@@ -531,18 +531,20 @@ protected:
     CKitControl* dragged = nullptr;
 };
 
-TEST_F(RibbonDropTest, ADropLandsBesideTheControlUnderItInItsGroup)
+TEST_F(RibbonDropTest, ADropLandsBesideTheNearestControlInItsGroup)
 {
-    // The right half of Cut: after it, in its group, the customize selection.
+    // Just right of Cut's centre: after it, in its group, the customize
+    // selection.
     CRect mark;
     int index = -1;
     BOOL after = FALSE;
     const CRect rcCut = cut->GetRect();
-    ribbon->FindDropIndex(dragged, CPoint(rcCut.right - 2, rcCut.CenterPoint().y), mark, index, after);
+    const CPoint rightOfCut(rcCut.CenterPoint().x + 1, rcCut.CenterPoint().y);
+    ribbon->FindDropIndex(dragged, rightOfCut, mark, index, after);
     EXPECT_EQ(index, cut->GetIndex());
     EXPECT_TRUE(after);
     EXPECT_FALSE(mark.IsRectEmpty());
-    Drop(CPoint(rcCut.right - 2, rcCut.CenterPoint().y));
+    Drop(rightOfCut);
     ASSERT_EQ(clipboard->GetCount(), 4);
     CKitControl* dropped = clipboard->GetAt(2);
     EXPECT_EQ(dropped->GetId(), 6301);
@@ -553,11 +555,45 @@ TEST_F(RibbonDropTest, ADropLandsBesideTheControlUnderItInItsGroup)
     copy->SetBeginGroup(TRUE);
     frame->RecalcLayout();
     const CRect rcCopy = copy->GetRect();
-    Drop(CPoint(rcCopy.left + 1, rcCopy.CenterPoint().y));
+    Drop(CPoint(rcCopy.CenterPoint().x - 1, rcCopy.CenterPoint().y));
     ASSERT_EQ(clipboard->GetCount(), 5);
     EXPECT_TRUE(clipboard->GetAt(3)->GetBeginGroup());
     EXPECT_EQ(clipboard->GetAt(4), copy);
     EXPECT_FALSE(copy->GetBeginGroup());
+}
+
+TEST_F(RibbonDropTest, TheNearestControlTakesAPointBesideItWithASixPixelMark)
+{
+    // Just right of the group's last control, on none: the nearest control
+    // takes it, the mark 6 pixels wide beyond its right edge, or inside it
+    // when the next control begins a group.
+    const CRect rcCopy = copy->GetRect();
+    const CPoint beside(rcCopy.right + 3, rcCopy.CenterPoint().y);
+    ASSERT_EQ(ribbon->GetControls()->HitTest(beside), nullptr);
+    CRect mark;
+    int index = -1;
+    BOOL after = FALSE;
+    ribbon->FindDropIndex(dragged, beside, mark, index, after);
+    EXPECT_EQ(index, copy->GetIndex());
+    EXPECT_TRUE(after);
+    EXPECT_EQ(mark, CRect(rcCopy.right, rcCopy.top, rcCopy.right + 6, rcCopy.bottom));
+    CKitControl* next = ribbon->GetControl(copy->GetIndex() + 1);
+    ASSERT_NE(next, nullptr);
+    const BOOL nextBegins = next->GetBeginGroup();
+    next->SetBeginGroup(TRUE);
+    ribbon->FindDropIndex(dragged, beside, mark, index, after);
+    next->SetBeginGroup(nextBegins);
+    EXPECT_EQ(mark, CRect(rcCopy.right - 6, rcCopy.top, rcCopy.right, rcCopy.bottom));
+    // Left of Cut's centre: before it, the mark at its left edge.
+    const CRect rcCut = cut->GetRect();
+    ribbon->FindDropIndex(dragged, CPoint(rcCut.CenterPoint().x - 1, rcCut.CenterPoint().y), mark, index, after);
+    EXPECT_EQ(index, cut->GetIndex());
+    EXPECT_FALSE(after);
+    EXPECT_EQ(mark, CRect(rcCut.left, rcCut.top, rcCut.left + 6, rcCut.bottom));
+
+    Drop(beside);
+    ASSERT_EQ(clipboard->GetCount(), 4);
+    EXPECT_EQ(clipboard->GetAt(3)->GetId(), 6301);
 }
 
 TEST_F(RibbonDropTest, TheSystemButtonAndTheQuickAccessBarRefuseDropsAndAMovedControlStays)
@@ -587,10 +623,11 @@ TEST_F(RibbonDropTest, OnAGroupOfACustomizableRibbonTheDropGoesToTheGroupsEnd)
     CRect mark;
     int index = 0;
     BOOL after = FALSE;
+    // Not customizable: the nearest control takes it, as on any bar.
     ribbon->FindDropIndex(dragged, empty, mark, index, after);
-    EXPECT_TRUE(mark.IsRectEmpty()) << "not customizable";
-    EXPECT_EQ(Drop(empty), 0u);
-    EXPECT_EQ(clipboard->GetCount(), 3);
+    EXPECT_FALSE(mark.IsRectEmpty());
+    EXPECT_GE(index, 0);
+    EXPECT_NE(index, clipboard->GetControlGroupOption()->GetIndex());
 
     ribbon->SetCustomizable(TRUE);
     ribbon->FindDropIndex(dragged, empty, mark, index, after);

@@ -5,7 +5,8 @@
 // system button (and again over the menu that covers it), the caption row's
 // active and inactive colours and title, the minimized ribbon's edge lines
 // (and its tab with the popup open drawn selected only), the collapsed group
-// button's width (and its quick access copy measured as a tool-bar button),
+// button's width (and its quick access copy measured as a tool-bar button,
+// leaving the quick access row a tool-bar row),
 // that drawing twice gives the same pixels, that the groups area and caption
 // band drawn from a narrow strip give the pixels of their markups rendered
 // whole, and that the renders kept between drawings never outlive what they
@@ -359,6 +360,7 @@ TEST_F(SystemThemeTest, AQuickAccessCopyOfACollapsedGroupsButtonIsAToolBarButton
         ribbon->GetQuickAccessControls()->AddClone(collapsed->GetControlGroupPopup(), -1, TRUE));
     ASSERT_NE(quick, nullptr);
     ASSERT_EQ(quick->GetGroup(), collapsed);
+    quick->SetStyle(ButtonStyleIcon);  // as the context menu's "add" gives a popup
     frame->SetWindowPos(nullptr, 0, 0, 800, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     frame->RecalcLayout();
     Capture(nullptr);
@@ -368,6 +370,8 @@ TEST_F(SystemThemeTest, AQuickAccessCopyOfACollapsedGroupsButtonIsAToolBarButton
     const CSize measured = Theme()->DrawGroupPopupButton(&dc, quick, FALSE);
     EXPECT_EQ(measured, site.GetPaintManager()->DrawToolBarControl(&dc, quick, FALSE));
     EXPECT_NE(measured.cy, 3 * Theme()->GetRibbonRowHeight()) << "the group's own measure";
+    // The quick access row stays a tool-bar row, not a group's height.
+    EXPECT_LT(ribbon->GetQuickAccessHeight(), 2 * Theme()->GetRibbonRowHeight());
 }
 
 TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
