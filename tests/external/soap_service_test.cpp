@@ -345,14 +345,17 @@ TEST_F(SoapServiceTest, MalformedTrafficLeavesTheServiceAnsweringAndTheWireClean
 // Connections that hold a place without a request give it up to a new
 // client at once. Those holding half of one keep theirs (what a client sent
 // is never thrown away), and the new client is refused with "503" at once,
-// nothing sent.
+// nothing sent: read and answered while places for refusals are left, and
+// answered as it is accepted once those are busy too (it was closed without
+// a word then).
 TEST_F(SoapServiceTest, HeldConnectionsMakeRoomForANewClient)
 {
     StartDevice();
     SoapServerSettings settings = Settings();
     settings.maxConnections = 4;
+    settings.maxRefusals = 4;
     StartService(settings);
-    for (const char* hold : {"idle\t10", "partial\t10"}) {
+    for (const char* hold : {"idle\t10", "partial\t6", "partial\t10"}) {
         SCOPED_TRACE(hold);
         const bool partial = Holds(hold, "partial");
         m_device->ClearLog();
