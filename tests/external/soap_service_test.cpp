@@ -765,7 +765,8 @@ TEST_F(SoapServiceTest, AClientBehindResetConnectionsIsAnsweredWithoutTheirPause
 // by a crowd of clients or resets ahead of it) was given its client's
 // whole time anew from its accept: its command went out after the client
 // had given up (49 to 87 of them with 1,000 clients). The time counts from
-// when it arrived: one accepted after its time is never carried out.
+// when it arrived: one accepted after its time is never carried out, and is
+// answered "503".
 TEST_F(SoapServiceTest, ARequestThatWaitedToBeAcceptedPastItsTimeIsNeverCarriedOut)
 {
     StartDevice();
@@ -789,6 +790,17 @@ TEST_F(SoapServiceTest, ARequestThatWaitedToBeAcceptedPastItsTimeIsNeverCarriedO
     Answer late = RunOne(Call("moveWindow", kMove));
     resume.join();
     EXPECT_EQ(503, late.status) << late.body;  // told so, not closed unanswered
+    EXPECT_TRUE(Requests().empty());
+    // A client whose request comes only after its connection was accepted
+    // late is still told: it was closed unanswered the moment it was taken.
+    ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(server));
+    std::thread resumeAgain([server] {
+        Sleep(3000);
+        ResumeThread(server);
+    });
+    Answer after = RunOne("slow\t3.5\t0.001");
+    resumeAgain.join();
+    EXPECT_TRUE(Holds(after.body, "refused=")) << after.body;
     EXPECT_TRUE(Requests().empty());
     // The service goes on: a request now is answered and carried out.
     EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
