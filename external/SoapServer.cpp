@@ -110,6 +110,10 @@ struct ConnectionPlace {
     bool closed = false;          // its place was given to a new connection
     bool refusing = false;        // admitted beyond the places: its request is answered "503"
     bool late = false;            // its deadline passed before the request was in: answered "503"
+    bool ended = false;           // the client has closed its side
+    // Until when a request whose deadline passed before any of it was read
+    // is still read, to be answered "503" (see ReceiveLate).
+    Clock::time_point lateUntil;
     int requests = 0;             // requests read on this connection
     int idleSeconds = 0;
     int requestSeconds = 0;
@@ -190,8 +194,8 @@ bool CloseOneOf(std::vector<ConnectionPlace*>& waiting, Clock::time_point now)
 
 // What becomes of a connection just accepted: served; read only to be
 // answered "503" (every place is taken by a connection busy with a
-// request); or closed at once, before anything of it is read (the places
-// for refusals are busy too).
+// request); or answered "503" at once by the server thread and closed,
+// with no thread of its own (the places for refusals are busy too).
 enum class Admission { Serve, Refuse, Drop };
 
 Admission Admit(const SoapServerSettings& settings)
@@ -356,8 +360,10 @@ size_t ReadSocket(struct soap* soap, ConnectionPlace& place, char* buffer, size_
         int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
         if (n > 0)
             return static_cast<size_t>(n);
-        if (n == 0)
+        if (n == 0) {
+            place.ended = true;
             return 0;
+        }
         int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) {
             soap->errnum = error;
@@ -425,27 +431,66 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
 
 size_t (*g_receive)(struct soap*, char*, size_t) = nullptr;
 
-// A request found past its deadline before it was in (a connection's first,
-// which waited in the listen queue, or one that arrives slowly) is not
-// carried out; what of it is already here is read, so that it is answered
-// "503" rather than closed unanswered. Nothing more is waited for.
+// What a request refused before it could be read whole is answered: the
+// runtime would close such a connection without a word.
+const char kRefusalAnswer[] =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n"
+    "Connection: close\r\n\r\n";
+
+// Writes kRefusalAnswer to a socket that has written nothing yet: a few
+// dozen bytes, which a new connection's send buffer always takes, so the
+// send does not wait.
+void SendRefusal(SOAP_SOCKET socket)
+{
+    if (soap_valid_socket(socket))
+        send(socket, kRefusalAnswer, static_cast<int>(sizeof kRefusalAnswer - 1), 0);
+}
+
+// How long a request found past its deadline before anything of it was
+// read (a connection's first, which waited in the listen queue with its
+// connection) is still read: its client sent it as it connected, so it is
+// all but here, and it is answered "503" rather than closed unanswered.
+constexpr auto kLateReadTime = std::chrono::seconds(1);
+
+// A request found past its deadline is not carried out (FinishReceive); it
+// is read only to be answered "503". One whose deadline passed before any of
+// it was read is waited for until kLateReadTime after that; one whose
+// deadline passed while it arrived (a client that trickles it) gets what of
+// it is already here and no more. A request still not whole then is
+// answered "503" at once and its connection closed.
 size_t ReceiveLate(struct soap* soap, ConnectionPlace& place, char* buffer, size_t size)
 {
-    soap->errnum = 0;
-    SOAP_SOCKET socket = SocketOf(soap);
-    if (!soap_valid_socket(socket))
-        return 0;
-    int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
-    if (n <= 0) {
-        int error = n < 0 ? WSAGetLastError() : 0;
-        if (error != WSAEWOULDBLOCK)
-            soap->errnum = error;
-        return 0;
+    Clock::time_point until;
+    {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        const Clock::time_point now = Clock::now();
+        if (!place.late) {
+            place.late = true;
+            place.lateUntil = place.phase == Phase::Waiting ? now + kLateReadTime : now;
+        }
+        until = place.lateUntil;
+        soap->recv_timeout = ReceiveTimeout(until - now);
     }
+    // With no time left, this takes what is already here and no more.
+    size_t length = ReadSocket(soap, place, buffer, size);
     std::lock_guard<std::mutex> lock(g_placesLock);
-    place.late = true;
-    Arrived(place, buffer, static_cast<size_t>(n));
-    return static_cast<size_t>(n);
+    if (length > 0) {
+        Arrived(place, buffer, length);
+        return length;
+    }
+    // Given up on: a request begun is told so; a connection that sent
+    // nothing is closed as an idle one is.
+    if (place.phase == Phase::Reading && soap->errnum == 0 && !place.closed)
+        SendRefusal(SocketOf(soap));
+    return 0;
+}
+
+// Whether a read that waited until the exchange's deadline came back empty
+// with the client still there (not closed, no error): the deadline passed.
+bool TimedOutAtDeadline(struct soap* soap, const ConnectionPlace& place)
+{
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    return soap->errnum == 0 && !place.ended && !place.closed;
 }
 
 // Every read from the socket: it waits the idle time for a request's first
@@ -458,6 +503,7 @@ size_t Receive(struct soap* soap, char* buffer, size_t size)
     ConnectionPlace* place = PlaceOf(soap);
     if (!place)
         return g_receive(soap, buffer, size);
+    bool untilDeadline = false;  // the wait below ends at the deadline
     {
         std::unique_lock<std::mutex> lock(g_placesLock);
         const Clock::time_point now = Clock::now();
@@ -474,11 +520,17 @@ size_t Receive(struct soap* soap, char* buffer, size_t size)
         Clock::time_point until = place->deadline;
         if (place->phase == Phase::Waiting)
             until = std::min(until, place->since + std::chrono::seconds(place->idleSeconds));
+        untilDeadline = until == place->deadline;
         soap->recv_timeout = ReceiveTimeout(until - now);
     }
     size_t length = ReadSocket(soap, *place, buffer, size);
-    if (length == 0)
+    if (length == 0) {
+        // The deadline came during the wait: a request not yet begun may be
+        // on its way still, one begun is answered "503" (ReceiveLate).
+        if (untilDeadline && TimedOutAtDeadline(soap, *place))
+            return ReceiveLate(soap, *place, buffer, size);
         return 0;
+    }
     std::lock_guard<std::mutex> lock(g_placesLock);
     Arrived(*place, buffer, length);
     return length;
@@ -906,6 +958,22 @@ bool TookConnection(int error)
     return error == WSAENOTCONN || error == WSAECONNRESET || error == WSAECONNABORTED;
 }
 
+// A connection closed as it is accepted, every place busy: it is answered
+// "503" without a thread of its own. What of its request is already here is
+// read first (no more is waited for), so that the close does not reset the
+// connection under the answer.
+void TurnAway(SOAP_SOCKET socket)
+{
+    u_long nonBlocking = 1;
+    if (!soap_valid_socket(socket) || ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
+        return;
+    char discard[4096];
+    for (int reads = 0; reads < 4 && recv(socket, discard, sizeof discard, 0) > 0; ++reads) {
+    }
+    SendRefusal(socket);
+    shutdown(socket, SD_SEND);
+}
+
 // Accepts connections and hands each to a connection thread until no
 // connection came for the accept time-out, the listening socket is gone, or
 // no context can be copied for a connection.
@@ -971,10 +1039,11 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
         // new client out: a place is made for it by closing the connection
         // that has waited longest for a request it has sent nothing of.
         // While every place is busy with a request, the new one is read and
-        // answered "503"; only when those places are busy too is it closed
-        // at once, before anything of it is read.
+        // answered "503"; only when those places are busy too is it
+        // answered "503" at once, without a thread, and closed.
         Admission admission = Admit(settings);
         if (admission == Admission::Drop) {
+            TurnAway(listener.socket);
             soap_force_closesock(&listener);
             continue;
         }

@@ -15,9 +15,9 @@
 // having sent anything of a request is closed to make room. A request once
 // read is never dropped: it is carried out and answered, or, while every
 // place is busy with a request, when its deadline passed before it was in
-// (a connection that waited long to be accepted) or while it waited for the
-// device link behind others (SoapLinkTurns.h), answered "503" and not
-// carried out.
+// (a connection that waited long to be accepted: its request is still read
+// for a second, to be told so) or while it waited for the device link
+// behind others (SoapLinkTurns.h), answered "503" and not carried out.
 //
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
@@ -59,7 +59,8 @@ struct SoapServerSettings {
     // request; while every one has a request in hand, it is refused.
     int maxConnections = 64;
     // Connections refused at once: each is read and answered "503". Beyond
-    // them a new connection is closed before anything of it is read.
+    // them a new connection is answered "503" by the server thread as it is
+    // accepted, and closed.
     int maxRefusals = 16;
 };
 

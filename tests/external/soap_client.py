@@ -28,8 +28,8 @@ Steps:
   slow DELAY SECONDS                 connect, wait DELAY, then send a request
                                      one byte every SECONDS, watching for the
                                      server's close meanwhile; the body says
-                                     "closed=MS" (milliseconds from connecting)
-                                     or "answered"
+                                     "closed=MS" (milliseconds from connecting),
+                                     "refused=MS" (a 503 came) or "answered"
   busy CLIENTS SECONDS [RESETTERS]   CLIENTS clients each sending moveWindow
                                      requests on a kept-alive connection
                                      without a pause for SECONDS; a connection
@@ -80,8 +80,10 @@ Steps:
                                      "answered=N connections=M"
   elapsed                            the milliseconds the previous step took
   sleep SECONDS
-  release                            count the idle and partial connections
-                                     the server has closed, then close them
+  release [SECONDS]                  count the idle and partial connections
+                                     the server has closed (waiting up to
+                                     SECONDS for it to close them), then
+                                     close them
 Record: "STATUS<TAB>CONTENT-TYPE<TAB>LENGTH<LF>" BODY "<LF>"; status 0 means
 no answer, and the body says why.
 """
@@ -307,6 +309,8 @@ def slow(host, port, delay, seconds):
                 ready, _, _ = select.select([s], [], [], seconds)
                 if ready:
                     data = s.recv(65536)
+                    if data.startswith(b"HTTP/1.1 503"):
+                        return 200, "text/plain", ("refused=%d" % round((time.monotonic() - began) * 1000)).encode()
                     if data:
                         return 200, "text/plain", b"answered"
                     break
@@ -644,7 +648,8 @@ def open_idle(host, port, count, idle):
     64 connections it closes the oldest idle one for each it accepts, so
     connections opened beyond those closed, less the 64 held, are the ones
     still queued; they are kept under the queue's depth. Should nothing
-    close for two seconds, connecting goes on regardless."""
+    close for twenty seconds (a loaded machine), connecting goes on
+    regardless."""
     held, queued = 64, 60
     oldest = len(idle)
     closed = 0
@@ -657,10 +662,10 @@ def open_idle(host, port, count, idle):
                 continue
             if stalled is None:
                 stalled = time.monotonic()
-            elif time.monotonic() - stalled > 2:
+            elif time.monotonic() - stalled > 20:
                 break
             time.sleep(0.002)
-        idle.append(socket.create_connection((host, port), timeout=5))
+        idle.append(socket.create_connection((host, port), timeout=30))
 
 
 def main():
@@ -721,8 +726,14 @@ def main():
             time.sleep(float(args[0]))
             records.append((200, "text/plain", b""))
         elif kind == "release":
+            # With a time: how long to wait for the server to close each.
+            wait_until = time.monotonic() + (float(args[0]) if args else 0)
             closed = 0
             for s in idle:
+                if args:
+                    poller = select.poll()  # select() takes no descriptor above 1023
+                    poller.register(s, select.POLLIN)
+                    poller.poll(max(0, round((wait_until - time.monotonic()) * 1000)))
                 s.setblocking(False)
                 try:
                     closed += s.recv(1) == b""

@@ -110,11 +110,21 @@ protected:
         settings.port = kTestPort;
         return settings;
     }
+    // A run of the same test just before (ctest --repeat) may still hold
+    // the port while its process ends: the start is tried again until it is
+    // let go, as long as a loaded machine may take to end a process.
     void StartService(const SoapServerSettings& settings)
     {
         SetSoapServerSettings(settings);
-        ASSERT_TRUE(StartSoapServer());
-        ASSERT_TRUE(WaitForSoapServer(10000));
+        DWORD start = GetTickCount();
+        for (;;) {
+            ASSERT_TRUE(StartSoapServer());
+            if (WaitForSoapServer(10000))
+                return;
+            ASSERT_EQ(WSAEADDRINUSE, SoapServerBindError()) << "the service did not start";
+            ASSERT_LT(GetTickCount() - start, 60000u) << "the port stayed taken";
+            Sleep(200);
+        }
     }
     void StartService() { StartService(Settings()); }
 

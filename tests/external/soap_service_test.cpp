@@ -345,14 +345,17 @@ TEST_F(SoapServiceTest, MalformedTrafficLeavesTheServiceAnsweringAndTheWireClean
 // Connections that hold a place without a request give it up to a new
 // client at once. Those holding half of one keep theirs (what a client sent
 // is never thrown away), and the new client is refused with "503" at once,
-// nothing sent.
+// nothing sent: read and answered while places for refusals are left, and
+// answered as it is accepted once those are busy too (it was closed without
+// a word then).
 TEST_F(SoapServiceTest, HeldConnectionsMakeRoomForANewClient)
 {
     StartDevice();
     SoapServerSettings settings = Settings();
     settings.maxConnections = 4;
+    settings.maxRefusals = 4;
     StartService(settings);
-    for (const char* hold : {"idle\t10", "partial\t10"}) {
+    for (const char* hold : {"idle\t10", "partial\t6", "partial\t10"}) {
         SCOPED_TRACE(hold);
         const bool partial = Holds(hold, "partial");
         m_device->ClearLog();
@@ -368,18 +371,32 @@ TEST_F(SoapServiceTest, HeldConnectionsMakeRoomForANewClient)
     EXPECT_EQ(0, ActiveSoapConnections());
 }
 
+// Ten thousand connections that send nothing, opened at the pace the
+// service takes them: a request behind them is answered as soon as one
+// without them, measured first in the same run. Before the oldest idle one
+// made room, it waited for a held one's idle time (kept long here, so that
+// such a wait stands out on a loaded machine too).
 TEST_F(SoapServiceTest, TenThousandIdleConnectionsLeaveTheServiceAnswering)
 {
     StartDevice();
-    StartService();
-    std::vector<Answer> answers =
-        Run({"idle\t10000", Call("moveWindow", kMove), "elapsed", "release"}, 280000);
-    ASSERT_EQ(4u, answers.size());
-    std::cout << "10,000 idle connections: " << answers[0].body << ", a request answered in " << answers[2].body
-              << " ms, " << answers[3].body << "\n";
-    EXPECT_EQ("open=10000", answers[0].body);
-    EXPECT_EQ(200, answers[1].status) << answers[1].body;
-    EXPECT_LT(std::stoi(answers[2].body), 2000) << "milliseconds to the answer";
+    SoapServerSettings settings = Settings();
+    settings.idleTimeout = 60;
+    settings.requestTimeout = 120;
+    StartService(settings);
+    std::vector<Answer> answers = Run({Call("moveWindow", kMove), "elapsed", "idle\t10000", Call("moveWindow", kMove),
+                                       "elapsed", "release"},
+                                      280000);
+    ASSERT_EQ(6u, answers.size());
+    const int alone = std::stoi(answers[1].body), behindIdle = std::stoi(answers[4].body);
+    std::cout << "a request answered in " << alone << " ms alone, in " << behindIdle << " ms behind 10,000 idle "
+              << "connections (" << answers[2].body << "; " << answers[5].body << ")\n";
+    EXPECT_EQ(200, answers[0].status) << answers[0].body;
+    EXPECT_EQ("open=10000", answers[2].body);
+    EXPECT_EQ(200, answers[3].status) << answers[3].body;
+    // Taking the few connections still queued ahead of it may cost a
+    // loaded machine some seconds; a held connection's idle time is a
+    // minute.
+    EXPECT_LT(behindIdle, 10 * alone + settings.idleTimeout * 1000 / 4) << "milliseconds to the answer";
 }
 
 // A connection may wait a few seconds for its request and take a bounded
@@ -439,9 +456,9 @@ TEST_F(SoapServiceTest, BusyClientsGetAnAnswerForEveryCommandCarriedOut)
 
 // A client's time for an exchange counts from when the service begins to
 // wait for its request: one that waits almost the idle time before it
-// trickles its request is closed at the deadline, not a whole request time
-// after its first byte.
-TEST_F(SoapServiceTest, ASlowClientIsClosedAtItsExchangesDeadline)
+// trickles its request is refused ("503") at the deadline, not a whole
+// request time after its first byte. It was closed without a word.
+TEST_F(SoapServiceTest, ASlowClientIsRefusedAtItsExchangesDeadline)
 {
     StartDevice();
     SoapServerSettings settings = Settings();
@@ -449,9 +466,9 @@ TEST_F(SoapServiceTest, ASlowClientIsClosedAtItsExchangesDeadline)
     settings.requestTimeout = 3;
     StartService(settings);
     Answer answer = RunOne("slow\t1.8\t0.2");
-    ASSERT_TRUE(Holds(answer.body, "closed=")) << answer.body;
-    int elapsed = std::stoi(answer.body.substr(7));
-    std::cout << "closed after " << elapsed << " ms\n";
+    ASSERT_TRUE(Holds(answer.body, "refused=")) << answer.body;
+    int elapsed = std::stoi(answer.body.substr(8));
+    std::cout << "refused after " << elapsed << " ms\n";
     EXPECT_GE(elapsed, 2800) << "the whole request time";
     EXPECT_LT(elapsed, 3800) << "and no more (4,800 ms before)";
     EXPECT_TRUE(Requests().empty());
@@ -748,7 +765,8 @@ TEST_F(SoapServiceTest, AClientBehindResetConnectionsIsAnsweredWithoutTheirPause
 // by a crowd of clients or resets ahead of it) was given its client's
 // whole time anew from its accept: its command went out after the client
 // had given up (49 to 87 of them with 1,000 clients). The time counts from
-// when it arrived: one accepted after its time is never carried out.
+// when it arrived: one accepted after its time is never carried out, and is
+// answered "503".
 TEST_F(SoapServiceTest, ARequestThatWaitedToBeAcceptedPastItsTimeIsNeverCarriedOut)
 {
     StartDevice();
@@ -771,7 +789,18 @@ TEST_F(SoapServiceTest, ARequestThatWaitedToBeAcceptedPastItsTimeIsNeverCarriedO
     });
     Answer late = RunOne(Call("moveWindow", kMove));
     resume.join();
-    EXPECT_NE(200, late.status) << late.body;
+    EXPECT_EQ(503, late.status) << late.body;  // told so, not closed unanswered
+    EXPECT_TRUE(Requests().empty());
+    // A client whose request comes only after its connection was accepted
+    // late is still told: it was closed unanswered the moment it was taken.
+    ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(server));
+    std::thread resumeAgain([server] {
+        Sleep(3000);
+        ResumeThread(server);
+    });
+    Answer after = RunOne("slow\t3.5\t0.001");
+    resumeAgain.join();
+    EXPECT_TRUE(Holds(after.body, "refused=")) << after.body;
     EXPECT_TRUE(Requests().empty());
     // The service goes on: a request now is answered and carried out.
     EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
@@ -853,7 +882,8 @@ TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
 }
 
 // A server that closed connections itself leaves them lingering on its
-// port (TIME_WAIT) for a minute: the next start binds all the same.
+// port (TIME_WAIT) for a minute: the next start binds all the same. The
+// closes are waited for, however long a loaded machine takes to make them.
 TEST_F(SoapServiceTest, TheNextStartBindsWhileTheLastServersClosedConnectionsLinger)
 {
     StartDevice();
@@ -861,9 +891,9 @@ TEST_F(SoapServiceTest, TheNextStartBindsWhileTheLastServersClosedConnectionsLin
     settings.idleTimeout = 1;
     settings.acceptTimeout = 2;
     StartService(settings);
-    std::vector<Answer> answers = Run({"idle\t3", "sleep\t1.5", "release"});
-    ASSERT_EQ(3u, answers.size());
-    ASSERT_EQ("closed=3", answers[2].body) << "the server closed them";
+    std::vector<Answer> answers = Run({"idle\t3", "release\t30"});
+    ASSERT_EQ(2u, answers.size());
+    ASSERT_EQ("closed=3", answers[1].body) << "the server closed them";
     DWORD start = GetTickCount();
     while (GetSoapServerState() != SoapServerState::Stopped && GetTickCount() - start < 20000)
         Sleep(20);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -173,7 +174,8 @@ TEST(ThirdPartyAddress, WholeTextIsChecked)
 // A TCP device whose listener never accepts and whose queue is full: the
 // connect hangs until its 3-s deadline and nothing is sent; the call runs on
 // the caller's thread and returns then (it returned at once, the send left
-// to a thread of its own, before).
+// to a thread of its own, before). How much later than the deadline is
+// judged against a send to a device that takes the connection.
 TEST_F(ThirdPartyDevices, ATcpDeviceThatAcceptsNothingHoldsTheCallerForItsDeadline)
 {
     WSADATA data;
@@ -198,17 +200,34 @@ TEST_F(ThirdPartyDevices, ATcpDeviceThatAcceptsNothingHoldsTheCallerForItsDeadli
     }
     Sleep(200);
 
-    CThirdPartyDevice device;
-    device.SetDevice(L"Slow", L"1", std::wstring(address.begin(), address.end()), std::to_wstring(ntohs(at.sin_port)),
-                     L"COM1", L"9600", L"", L"");
-    SaveThirdPartyDevices({device}, kThirdPartyListName);
+    // The reference, in the same run: a send to a device that takes the
+    // connection (one more listener), which costs the list's read and a
+    // connection on this machine as loaded as it is now.
+    SOCKET taker = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in takerAt = at;
+    takerAt.sin_port = 0;
+    ASSERT_EQ(0, bind(taker, reinterpret_cast<sockaddr*>(&takerAt), sizeof takerAt));
+    ASSERT_EQ(0, listen(taker, 4));
+    length = sizeof takerAt;
+    getsockname(taker, reinterpret_cast<sockaddr*>(&takerAt), &length);
+    const std::wstring ip(address.begin(), address.end());
+    CThirdPartyDevice device, quick;
+    device.SetDevice(L"Slow", L"1", ip, std::to_wstring(ntohs(at.sin_port)), L"COM1", L"9600", L"", L"");
+    quick.SetDevice(L"Quick", L"1", ip, std::to_wstring(ntohs(takerAt.sin_port)), L"COM1", L"9600", L"", L"");
+    SaveThirdPartyDevices({device, quick}, kThirdPartyListName);
     auto start = std::chrono::steady_clock::now();
-    ExecuteThirdPartyCommand(L"Slow", "\x01\x02", 2);
     auto since = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
-    EXPECT_GE(since(), 2500);
-    EXPECT_LT(since(), 5500);
+    ExecuteThirdPartyCommand(L"Quick", "\x01\x02", 2);
+    const long long reference = since();
+    start = std::chrono::steady_clock::now();
+    ExecuteThirdPartyCommand(L"Slow", "\x01\x02", 2);
+    const long long slow = since();
+    std::cout << "a device that takes the connection: " << reference << " ms; one that does not: " << slow << " ms\n";
+    EXPECT_GE(slow, 2500) << "the call returned before the connect's deadline";
+    EXPECT_LT(slow, 2 * static_cast<long long>(kTcpConnectTimeoutMs) + 5 * reference) << "the deadline did not end it";
+    closesocket(taker);
     for (SOCKET filler : fillers)
         closesocket(filler);
     closesocket(listener);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 using namespace plantest;
@@ -239,6 +240,41 @@ TEST_F(PlanRunner, AllDevicesOfANameGetTheCommandTcpFirst)
     EXPECT_EQ("01 02 03 04 ", Hex(got[1].bytes));
     // The device with no connection kind got nothing.
     EXPECT_TRUE(Collect(300).empty());
+}
+
+// A plan's external command is out before the processor command listed
+// after it is sent: the datagram already waits at the device when the
+// processor receives the next frame. It was handed to a sender thread of its
+// own, which could send it after the frames that followed it.
+TEST_F(PlanRunner, AnExternalCommandGoesOutBeforeTheProcessorCommandAfterIt)
+{
+    int port = OpenUdpListener();
+    WriteDevices({Device(L"Dev1", L"2", m_address, port)});
+    WriteTree({Plan(1, "run")});
+    WritePlan(1, {{L"AA BB", L"Dev1"}, {L"#<AFTR,1>", L"Controller"}});
+    StartRunner();
+    std::string frameSeen;
+    u_long waitingThen = 0;
+    std::mutex lock;
+    m_device->SetObserver([&](const emulator::LoggedFrame& frame) {
+        u_long waiting = 0;
+        ioctlsocket(m_udp, FIONREAD, &waiting);
+        std::lock_guard<std::mutex> guard(lock);
+        if (frameSeen.empty()) {
+            frameSeen = frame.bytes;
+            waitingThen = waiting;
+        }
+    });
+    m_device->ClearLog();
+    Runner().RunPlan(1);
+    ASSERT_TRUE(m_device->WaitForRequests(1, 3000));
+    m_device->SetObserver(nullptr);
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ("<AFTR,1>", frameSeen);
+    EXPECT_EQ(2u, waitingThen) << "the processor's frame came before the external command";
+    std::vector<Arrival> got = Collect(1000, 1);
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ("AA BB ", Hex(got[0].bytes));
 }
 
 TEST_F(PlanRunner, SerialDeviceOnAPtyBackedComPort)
