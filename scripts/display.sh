@@ -79,9 +79,12 @@ start_seats() {
         [ ${#SEAT_DISPLAYS[@]} -ge "$count" ] && break
         start_xvfb "$n" || continue
         SEAT_XVFB_PIDS+=("$STARTED_XVFB_PID")
-        # Made once per build folder and display number, from the same
-        # template as the build's own prefix (scripts/wine-prefix.sh).
-        prefix="$WINEPREFIX-seat$n"
+        # Made once per build folder and seat (1, 2, ...), from the same
+        # template as the build's own prefix (scripts/wine-prefix.sh). Named
+        # by the seat, not by its display: the free display numbers differ
+        # from run to run on a shared machine, and a copy (700 MB) per
+        # number ever used filled the disk.
+        prefix="$WINEPREFIX-seat$(( ${#SEAT_DISPLAYS[@]} + 1 ))"
         recipe="$(cd "$WINE_TEMPLATE" && ls -d .orvanta-* 2>/dev/null | head -1)"
         if [ -z "$recipe" ] || [ ! -f "$prefix/$recipe" ]; then
             rm -rf "$prefix"
