@@ -1,7 +1,7 @@
 // RtspPlayer.cpp: the four RTSP channels — their threads, FFmpeg decoding
 // into one BGRA picture per run, the drawing of regions (Direct2D, or GDI
-// where Direct2D cannot reach the window), the ended look of a stream that
-// stopped, and the channel threads' errors handed to the main window.
+// where Direct2D cannot reach the window), and the channel threads' errors
+// handed to the main window.
 #include "media/RtspPlayer.h"
 
 #include "platform/core/CString.h"
@@ -41,8 +41,6 @@ constexpr int kMaxRegionSide = 8192;
 // A playing stream whose read waits this long for a packet has ended (a
 // stopped or vanished server); the open keeps its own, longer bound.
 constexpr ULONGLONG kStallLimitMs = 2000;
-// What a window shows over its dimmed last picture once its stream ended.
-constexpr const wchar_t* kEndedText = L"Connect Error!";
 
 struct Region {
     int left, top, right, bottom;
@@ -368,59 +366,6 @@ bool CopyRegion(std::vector<unsigned char>& staging, const Region& r, const unsi
     return true;
 }
 
-// Turns the staged region into the ended look: the picture at a third of
-// its brightness (black when there was none) with the failure text over it,
-// so a frozen picture is never taken for a live one.
-void ComposeEnded(unsigned char* pixels, int width, int height, bool hasPicture)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = dc ? ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
-    for (size_t i = 0; i < bytes; ++i)
-        pixels[i] = hasPicture ? static_cast<unsigned char>(pixels[i] / 3) : 0;
-    if (bitmap) {
-        std::memcpy(bits, pixels, bytes);
-        HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-        const int textHeight = std::max(12, std::min(height / 5, width / 9));
-        HFONT font = ::CreateFontW(-textHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
-        HGDIOBJ oldFont = ::SelectObject(dc, font);
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, RGB(255, 255, 255));
-        RECT all = {0, 0, width, height};
-        ::DrawTextW(dc, kEndedText, -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        ::GdiFlush();
-        std::memcpy(pixels, bits, bytes);
-        ::SelectObject(dc, oldFont);
-        ::DeleteObject(font);
-        ::SelectObject(dc, oldBitmap);
-        ::DeleteObject(bitmap);
-    }
-    if (dc)
-        ::DeleteDC(dc);
-}
-
-// Shows every window of the slot that its stream has ended, over the last
-// picture of the run when there is one.
-void MarkEnded(RtspChannelSlot& slot, int channel, const unsigned char* picture, int width, int height, int stride,
-               std::vector<DrawJob>& jobs, std::vector<unsigned char>& staging)
-{
-    ListDraws(slot, channel, nullptr, width, height, stride, jobs);
-    DrawJobs(slot, jobs, picture, width, height, stride, staging, [&](const Region& r, bool hasPicture) {
-        ComposeEnded(staging.data(), r.Width(), r.Height(), hasPicture);
-        return true;
-    });
-    jobs.clear();
-}
-
 // The FFmpeg objects of one run, freed together.
 struct RunObjects {
     AVFormatContext* format = nullptr;
@@ -558,11 +503,10 @@ unsigned __stdcall RtspChannelThread(void* argument)
     int width = 0, height = 0;
     const bool played = RtspPlayLoop(channel, run, width, height);
     // A run given up because the channel is being stopped is no error; a
-    // stream that ended or broke by itself is shown as ended, not frozen.
+    // stream that ended or broke by itself leaves its windows their last
+    // picture.
     if (slot.run) {
         slot.ended = true;
-        MarkEnded(slot, channel, width > 0 ? run.output->data[0] : nullptr, width, height,
-                  width > 0 ? run.output->linesize[0] : 0, run.jobs, run.staging);
         if (!played)
             ReportChannelError(L"Connect Error!");
     }

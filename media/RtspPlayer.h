@@ -75,8 +75,8 @@ std::vector<HWND> ChannelWindowList(int channel);
 using RtspFrameObserver = std::function<void(int channel, const unsigned char* bgra, int width, int height, int stride)>;
 void SetRtspFrameObserver(int channel, RtspFrameObserver observer);
 // Whether the channel's newest run ended by itself (the stream ended or
-// broke, or never opened): its windows then show their last picture dimmed
-// under "Connect Error!". A start clears it.
+// broke, or never opened): its windows keep their last picture. A start
+// clears it.
 bool IsRtspChannelEnded(int channel);
 // Whether the channel's newest thread still runs.
 bool IsRtspChannelRunning(int channel);
