@@ -25,7 +25,7 @@
 //   painted; the spans of each message the ribbon, the frame and the wall
 //   view handled meanwhile are printed (MessageSpans);
 // - "ratio": a whole redraw of the ribbon with nothing it shows changed
-//   since, which shows the picture it kept.
+//   since, every part drawn again.
 //
 // - "hover_floor_ratio": the same move between the same two rectangles
 //   over a plain window laid over the ribbon, which makes the two invalid
@@ -45,9 +45,7 @@
 // path as the blit's (a paint by UpdateWindow, then the GDI queue flushed),
 // timed alternately with the blit in one run, so load on the machine falls
 // on both alike; the blitting window keeps its DC and bitmap, so its figure
-// holds no work per paint that a window need not do. "fresh_ms" is the
-// ribbon's whole redraw with the kept pictures switched off, every part
-// drawn again. With ORVANTA_PROFILE set to a file, the thread's stack is
+// holds no work per paint that a window need not do. With ORVANTA_PROFILE set to a file, the thread's stack is
 // sampled during the timings ORVANTA_PROFILE_WHAT names ("redraw", the
 // default, "hover" or "tab") and written there as the main-window benchmark
 // writes it (bench/start_profile.py sums it).
@@ -722,13 +720,6 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     state.counters["tab_click_floor_ratio"] = clickFloorBlitMs > 0 ? clickFloorMs / clickFloorBlitMs : 0;
     state.counters["tab_click_over_floor"] = clickFloorMs > 0 ? clickMs / clickFloorMs : 0;
     state.counters["tab_over_click_floor"] = clickFloorMs > 0 ? tabMs / clickFloorMs : 0;
-    // The same redraw drawn whole every time.
-    double fresh = 0;
-    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-    for (int i = 0; i < int(n); ++i)
-        fresh += TimeWholeRepaint(hRibbon, pRibbon);
-    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-    state.counters["fresh_ms"] = fresh / n;
     // The share of the redraw that is drawing: the ribbon drawn whole into a
     // kept 32-bit picture of its size, with no window involved.
     double drawOnly = 0;

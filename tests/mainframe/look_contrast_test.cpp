@@ -183,9 +183,7 @@ TEST_P(LookContrastTest, AButtonRedrawnAloneShowsItsGroupsFaceInEveryLook)
         ASSERT_TRUE(PumpUntil([&] { return animation->GetAnimationCount() == 0 && !animation->IsTimerRunning(); }))
             << "the fades end";
         const testsupport::WindowPixels shown = testsupport::CaptureClient(ribbon->m_hWnd);
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
         const testsupport::WindowPixels whole = keptpicture::WholeRedraw(ribbon);
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
         ASSERT_EQ(whole.width, shown.width);
         ASSERT_EQ(whole.height, shown.height);
         for (CKitControl* button : buttons) {

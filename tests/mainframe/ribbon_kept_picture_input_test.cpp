@@ -1,10 +1,9 @@
-// The main window's ribbon, as the program builds it, shown again from its
-// kept picture on a whole redraw with nothing changed; after each change of
-// what it shows, that whole redraw gives the very pixels a fresh drawing of
-// the ribbon gives (the kept pictures switched off), and after a tab change
-// and a hover, in every look, so does the screen as the change left it. A
-// tab chosen again shows the picture kept of it while nothing it shows
-// changed, and a fresh drawing after any change made while it was away.
+// The main window's ribbon, as the program builds it, drawn again at every
+// whole redraw, also after a change nothing of the bar's own state tells;
+// after each change of what it shows, that whole redraw gives the very
+// pixels the next one gives, and after a tab change and a hover, in every
+// look, so does the screen as the change left it. A tab chosen again shows
+// any change made while it was away.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "tests/mainframe/operator_frame_fixture.h"
@@ -15,6 +14,7 @@
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
@@ -60,20 +60,11 @@ protected:
         WholeRedraw();
     }
 
-    void TearDown() override
-    {
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        OperatorFrameTest::TearDown();
-    }
-
     // The ribbon redrawn whole, as a change of its state asks, and read off
     // the screen.
     WindowPixels WholeRedraw() { return keptpicture::WholeRedraw(ribbon); }
 
-    int Reused() const { return ribbon->GetAnimation()->GetReuseCount(); }
-
-    // A whole redraw with the kept pictures against one drawn fresh; a kept
-    // record is made again afterwards for the next change.
+    // A whole redraw against the next one.
     void ExpectKeptEqualsFresh(const std::string& what)
     {
         const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(ribbon);
@@ -106,17 +97,25 @@ protected:
     CKitRibbonBar* ribbon = nullptr;
 };
 
-TEST_F(MainRibbonKeptPictureTest, AWholeRedrawWithNothingChangedShowsTheKeptPictureAsDrawnFresh)
+// A whole redraw draws the ribbon again: a change that nothing of the bar,
+// its controls or its looks tells (the bar's font made anew in place, as a
+// program may) shows at once.
+TEST_F(MainRibbonKeptPictureTest, AWholeRedrawDrawsTheRibbonAgain)
 {
+    const WindowPixels before = WholeRedraw();
+    CFont* font = ribbon->GetPaintManager()->GetRegularFont();
+    LOGFONT lf = {};
+    ASSERT_NE(0, font->GetLogFont(&lf));
+    const LOGFONT original = lf;
+    lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight * 2 : -24;
+    lf.lfWeight = FW_BOLD;
+    font->DeleteObject();
+    ASSERT_TRUE(font->CreateFontIndirect(&lf));
+    const WindowPixels after = WholeRedraw();
+    font->DeleteObject();
+    font->CreateFontIndirect(&original);
     WholeRedraw();
-    const int nBefore = Reused();
-    const WindowPixels kept = WholeRedraw();
-    EXPECT_EQ(nBefore + 1, Reused()) << "the kept picture was shown";
-    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-    const WindowPixels fresh = WholeRedraw();
-    EXPECT_EQ(nBefore + 1, Reused()) << "switched off, the ribbon is drawn";
-    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-    EXPECT_EQ(fresh.rgb, kept.rgb);
+    EXPECT_FALSE(after.rgb == before.rgb) << "the larger font shows";
 }
 
 // Changes made straight to the state, with no redraw of their own asked, so
@@ -210,11 +209,10 @@ TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
     testsupport::ParkPointer();
 }
 
-// A tab chosen again is shown from the picture kept of it when nothing it
-// shows changed meanwhile; each change made while another tab was shown
-// (to one of its elements, the tab row or the look) makes it drawn
-// fresh: the screen shows what a fresh drawing shows.
-TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsItsKeptPictureOnlyWhileNothingItShowsChanged)
+// A tab chosen again shows what a whole redraw shows; each change made while
+// another tab was shown (to one of its elements, the tab row or the look)
+// shows on it.
+TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsWhatChangedWhileItWasAway)
 {
     ASSERT_GE(ribbon->GetTabCount(), 2);
     auto choose = [&](int tab) {
@@ -224,13 +222,8 @@ TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsItsKeptPictureOnlyWhileNot
         ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         ::GdiFlush();
     };
-    // The screen after the change against a fresh drawing.
-    auto freshDrawing = [&] {
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const WindowPixels fresh = WholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        return fresh;
-    };
+    // The screen after the change against a whole redraw.
+    auto freshDrawing = [&] { return WholeRedraw(); };
     auto differing = [](const WindowPixels& a, const WindowPixels& b) {
         int n = 0;
         for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i)
@@ -239,9 +232,7 @@ TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsItsKeptPictureOnlyWhileNot
     };
     choose(1);
     choose(0);
-    const int nBefore = Reused();
     choose(1);
-    EXPECT_EQ(nBefore + 1, Reused()) << "the picture kept of the tab was shown";
     const WindowPixels unchanged = testsupport::CaptureClient(ribbon->GetSafeHwnd());
     EXPECT_EQ(0, differing(unchanged, freshDrawing()));
 
@@ -290,8 +281,8 @@ TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsItsKeptPictureOnlyWhileNot
 
 // In every look, what the operator sees after a change of tab and after the
 // pointer lit a control, moved on and left: the picture on the screen as the
-// change left it (its fades run out), and the whole redraw that shows the
-// kept picture, are what a fresh drawing of the ribbon shows.
+// change left it (its fades run out) is what a whole redraw of the ribbon
+// shows, and the next whole redraw shows the same.
 TEST_F(MainRibbonKeptPictureTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFreshDrawingShowsInEveryLook)
 {
     ASSERT_GE(ribbon->GetTabCount(), 2);
@@ -299,8 +290,8 @@ TEST_F(MainRibbonKeptPictureTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFre
     PumpMessages();
     CRect rcClient;
     frame->GetClientRect(&rcClient);
-    // What is on the screen now against a fresh drawing, and against the
-    // whole redraw that may show the kept picture.
+    // What is on the screen now against a whole redraw, and that against the
+    // next one.
     auto expectShownFresh = [&](const std::string& what) {
         // Every fade has shown its last step. The control's tip, shown by
         // then, is taken away first: it lies over the ribbon on the screen.
@@ -329,7 +320,7 @@ TEST_F(MainRibbonKeptPictureTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFre
         EXPECT_EQ(0, nShown) << what << ": pixels on the screen that differ from a fresh drawing, within ("
                              << rcShown.left << ", " << rcShown.top << ")-(" << rcShown.right << ", " << rcShown.bottom
                              << ")";
-        EXPECT_EQ(0, nKept) << what << ": pixels of the kept picture that differ from a fresh drawing";
+        EXPECT_EQ(0, nKept) << what << ": pixels of a whole redraw that differ from the next one";
     };
     for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
         const std::string name = "look " + std::to_string(look);

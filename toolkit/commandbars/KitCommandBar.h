@@ -133,9 +133,9 @@ public:
     // Whether another bar or a focused field holds the mouse, so that moves
     // over this bar change nothing.
     virtual BOOL IsMouseLocked() const;
-    // Appends to the record everything DrawCommandBar reads, so a kept
-    // picture is shown again while the record stays equal; FALSE when the
-    // bar cannot tell it all (then every paint draws).
+    // Appends to the record what DrawCommandBar reads of the bar; FALSE when
+    // the bar cannot tell it. The bar's painting does not rest on it: a
+    // redraw asked always draws.
     virtual BOOL RecordPaintState(CKitPaintRecord& /*record*/) { return FALSE; }
 
     // Non-virtual operations.

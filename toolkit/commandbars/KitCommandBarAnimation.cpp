@@ -39,8 +39,6 @@ BOOL Contains(const RECT& outer, const RECT& inner)
         inner.bottom <= outer.bottom;
 }
 
-BOOL g_bKeptPictures = TRUE;
-
 } // namespace
 
 CKitCommandBarAnimation::CKeptMemoryDC::~CKeptMemoryDC()
@@ -79,20 +77,6 @@ void CKitCommandBarAnimation::CKeptMemoryDC::Release()
         ::SelectObject(m_hDC, m_hOriginal);
     m_hbmSelected = nullptr;
 }
-
-void CKitCommandBarAnimation::EnableKeptPictures(BOOL bEnable)
-{
-    g_bKeptPictures = bEnable;
-}
-
-BOOL CKitCommandBarAnimation::AreKeptPicturesEnabled()
-{
-    return g_bKeptPictures;
-}
-
-// Older whole pictures kept beside the current one (a tab, another and a
-// third chosen in turn); each is a bitmap of the bar's size.
-const size_t kOlderPictures = 3;
 
 // Spares enough for the fades a quick pass along a row of controls leaves
 // running (each of its own size at most three pictures).
@@ -167,84 +151,6 @@ void CKitCommandBarAnimation::DeleteCache()
     m_hbmFresh = nullptr;
     m_szCache = {0, 0};
     m_bCacheWhole = FALSE;
-    m_bRecordKept = FALSE;
-    DeleteOlderPictures();
-}
-
-void CKitCommandBarAnimation::DeleteOlderPictures()
-{
-    // The kept DC may still hold a picture that has become an older one.
-    m_cacheDC.Release();
-    for (COlderPicture& older : m_olderPictures)
-        ::DeleteObject(older.hbm);
-    m_olderPictures.clear();
-}
-
-void CKitCommandBarAnimation::KeepAsOlderPicture()
-{
-    // A recorded picture is whole: a part drawn since lets its record go.
-    if (!m_bRecordKept || m_hbmCache == nullptr || !g_bKeptPictures)
-        return;
-    // The oldest picture's bitmap takes the drawing when all are in use.
-    HBITMAP hbmNext = nullptr;
-    if (m_olderPictures.size() >= kOlderPictures) {
-        hbmNext = m_olderPictures.back().hbm;
-        m_olderPictures.pop_back();
-    } else {
-        CClientDC dc(m_pBar);
-        hbmNext = ::CreateCompatibleBitmap(dc.m_hDC, m_szCache.cx, m_szCache.cy);
-        if (hbmNext == nullptr)
-            return;
-    }
-    COlderPicture older;
-    older.record.Swap(m_keptRecord);
-    older.hbm = m_hbmCache;
-    m_olderPictures.insert(m_olderPictures.begin(), std::move(older));
-    m_hbmCache = hbmNext;
-    m_bRecordKept = FALSE;
-    m_bCacheWhole = FALSE;
-}
-
-// Shows the kept picture where the paint asks, ending any fade as drawing
-// the bar would.
-BOOL CKitCommandBarAnimation::ShowKeptPicture(CPaintDC* pDC)
-{
-    ClearAnimations();
-    const CRect rcPaint(pDC->m_ps.rcPaint);
-    SelectedBitmap cache(m_cacheDC, pDC->m_hDC, m_hbmCache);
-    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
-        rcPaint.top, SRCCOPY);
-    m_bCacheWhole = TRUE;
-    m_bInvalid = FALSE;
-    ++m_nReused;
-    return TRUE;
-}
-
-BOOL CKitCommandBarAnimation::ReuseOlderPicture(CPaintDC* pDC)
-{
-    if (!g_bKeptPictures || m_hbmCache == nullptr)
-        return FALSE;
-    auto found = std::find_if(m_olderPictures.begin(), m_olderPictures.end(),
-        [&](const COlderPicture& older) { return older.record == m_record; });
-    if (found == m_olderPictures.end())
-        return FALSE;
-    // The picture found becomes the kept one; the one kept till now takes
-    // its place among the older ones when it is whole and recorded, or its
-    // bitmap is let go.
-    HBITMAP hbmFound = found->hbm;
-    if (m_bRecordKept) {
-        found->record.Swap(m_keptRecord);
-        found->hbm = m_hbmCache;
-        std::rotate(m_olderPictures.begin(), found, found + 1);
-    } else {
-        m_cacheDC.Release();
-        ::DeleteObject(m_hbmCache);
-        m_olderPictures.erase(found);
-    }
-    m_hbmCache = hbmFound;
-    m_keptRecord.Swap(m_record);
-    m_bRecordKept = TRUE;
-    return ShowKeptPicture(pDC);
 }
 
 void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
@@ -275,42 +181,13 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     // Without an image cache or animations the bitmap is a buffer per paint,
     // so controls never flicker over the face, and only the painted area of
     // it is current; with them it keeps the whole picture, drawn whole once.
+    // A paint due to draw always draws: a picture kept from an earlier state
+    // is shown only while nothing asked for a redraw.
     const bool keepsPicture = m_bImageCache || IsAnimationEnabled();
     const bool drawDue = !keepsPicture || m_bInvalid || !m_bCacheWhole;
-    // Only a paint due to draw asks the bar for its record: a picture kept
-    // whole and current is shown below as it is.
-    BOOL bRecordMade = FALSE;
-    if (keepsPicture && drawDue && ReuseKeptPicture(pDC, bRecordMade))
-        return;
-    if (keepsPicture && drawDue && g_bKeptPictures && !m_olderPictures.empty()) {
-        if (!bRecordMade) {
-            m_record.Clear();
-            bRecordMade = m_pBar->RecordPaintState(m_record);
-        }
-        if (bRecordMade && ReuseOlderPicture(pDC))
-            return;
-    }
     if (drawDue) {
         if (keepsPicture && !m_bCacheWhole)
             rcPaint = rcClient;
-        // A whole picture about to be drawn over is kept among the older
-        // ones when its record is known.
-        if (keepsPicture && rcPaint == rcClient)
-            KeepAsOlderPicture();
-        // The record is made before drawing: it is what the drawing reads.
-        // A picture drawn in part holds no record: what lies outside the
-        // area may show an older state than any record made now.
-        m_bRecordKept = FALSE;
-        if (keepsPicture && g_bKeptPictures && rcPaint == rcClient) {
-            // The record just compared, when one was made, is of this state.
-            if (bRecordMade) {
-                m_keptRecord.Swap(m_record);
-                m_bRecordKept = TRUE;
-            } else {
-                m_keptRecord.Clear();
-                m_bRecordKept = m_pBar->RecordPaintState(m_keptRecord);
-            }
-        }
         SelectedBitmap bitmap(m_cacheDC, pDC->m_hDC, m_hbmCache);
         ::IntersectClipRect(bitmap.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         DrawBar(bitmap.Handle(), rcPaint);
@@ -323,19 +200,6 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
         ::BitBlt(pDC->m_hDC, 0, 0, m_szCache.cx, m_szCache.cy, cache.Handle(), 0, 0, SRCCOPY);
     }
     m_bInvalid = FALSE;
-}
-
-BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade)
-{
-    if (!m_bRecordKept || !g_bKeptPictures || m_hbmCache == nullptr)
-        return FALSE;
-    m_record.Clear();
-    bRecordMade = m_pBar->RecordPaintState(m_record);
-    if (!bRecordMade || m_record != m_keptRecord)
-        return FALSE;
-    // Nothing the picture shows changed: it is shown as drawn, ending any
-    // fade as drawing it would.
-    return ShowKeptPicture(pDC);
 }
 
 void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
@@ -351,8 +215,6 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
         rcArea.IntersectRect(pArea, rcClient);
 
     if (pArea != nullptr && HasCache() && IsAnimationEnabled() && !rcArea.IsRectEmpty()) {
-        // The kept picture changes in part: no record describes it whole.
-        m_bRecordKept = FALSE;
         CClientDC dcClient(m_pBar);
         const int cx = rcArea.Width(), cy = rcArea.Height();
         if (!bAnimate) {

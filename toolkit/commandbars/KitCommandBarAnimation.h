@@ -14,13 +14,10 @@
 // as a new one comes (a copy from beyond a picture older than the bar's size
 // leaves it as is).
 //
-// A bar that can tell everything its paint reads (RecordPaintState) has its
-// whole picture shown again, without drawing, while that record equals the
-// one made when the picture was drawn whole; a picture changed in part since
-// (an area drawn, a fade) is drawn whole again at the next whole redraw.
-// The last few whole pictures it replaced are kept too, each with its
-// record, and one whose record equals the bar's at a paint due to draw is
-// shown instead (the ribbon's picture of a tab chosen again).
+// A paint after a redraw was asked always draws (the whole bar after a
+// whole redraw): what a drawing reads reaches far beyond the bar (looks,
+// fonts, the frame, the system), so no picture kept from an earlier state
+// stands in for it.
 //
 // The kept picture and the fade's fresh picture stay selected into two
 // memory DCs kept while the bar lives (each use restores the DC's state);
@@ -32,7 +29,6 @@
 #include <vector>
 
 #include "toolkit/drawing/DibCanvas.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 class CDC;
 class CPaintDC;
@@ -81,17 +77,9 @@ public:
     int GetAnimationCount() const { return static_cast<int>(m_arrAnimations.size()); }
     BOOL IsTimerRunning() const { return m_nTimer != 0; }
     const CAnimateInfo* GetAnimation(int i) const { return m_arrAnimations[static_cast<size_t>(i)]; }
-    // Paints due to draw that showed the kept picture instead, its record
-    // unchanged.
-    int GetReuseCount() const { return m_nReused; }
     // Fade pictures made so far (a spare of the size, when there is one, is
     // taken instead).
     int GetCanvasesMade() const { return m_nCanvasesMade; }
-
-    // For tests that compare a paint from a kept picture with a fresh one:
-    // off, every paint draws as if no picture had been kept.
-    static void EnableKeptPictures(BOOL bEnable);
-    static BOOL AreKeptPicturesEnabled();
 
 private:
     void DeleteCache();
@@ -103,19 +91,6 @@ private:
     void AddAnimation(CAnimateInfo* pInfo);
     void DrawStep(HDC hDC, CAnimateInfo* pInfo);
     void DrawBar(HDC hDC, const RECT& rcClip);
-    // At a paint due to draw, shows the kept picture instead when the bar's
-    // record now equals the kept one, ending the fades; bRecordMade: the
-    // record was made (in m_record), whether equal or not.
-    BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade);
-    // The same with the older pictures, against the record just made (in
-    // m_record).
-    BOOL ReuseOlderPicture(CPaintDC* pDC);
-    BOOL ShowKeptPicture(CPaintDC* pDC);
-    // Before a whole drawing: the picture now kept, when it is whole and
-    // recorded, joins the older ones, and the drawing goes into another
-    // bitmap of the same size.
-    void KeepAsOlderPicture();
-    void DeleteOlderPictures();
 
 public:
     // A memory DC kept while the bar lives, holding one of the bar's bitmaps
@@ -159,17 +134,4 @@ private:
     // Fade pictures not in use, the latest last.
     std::vector<std::unique_ptr<CKitDibCanvas>> m_spareCanvases;
     int m_nCanvasesMade = 0;
-    // What the whole picture in the bitmap was drawn from (valid while
-    // m_bRecordKept), and the record of the paint in hand.
-    CKitPaintRecord m_keptRecord;
-    CKitPaintRecord m_record;
-    BOOL m_bRecordKept = FALSE;
-    int m_nReused = 0;
-    // Whole pictures of the cache's size the bar showed before, the latest
-    // first, each with the record it was drawn from.
-    struct COlderPicture {
-        CKitPaintRecord record;
-        HBITMAP hbm = nullptr;
-    };
-    std::vector<COlderPicture> m_olderPictures;
 };

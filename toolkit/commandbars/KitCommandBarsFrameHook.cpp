@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/NotifyConnection.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/drawing/WinThemeWrapper.h"
 
 const wchar_t* const KIT_SKINFRAMEWORK_UPDATESTATE = L"WM_SKINFRAMEWORK_UPDATESTATE";
 const wchar_t* const KIT_SKINFRAMEWORK_QUERYSTATE = L"WM_SKINFRAMEWORK_QUERYSTATE";
@@ -41,33 +42,6 @@ const struct {
     int hitTest;
 } kCaptionButtons[] = {{SC_CLOSE, HTCLOSE}, {SC_MAXIMIZE, HTMAXBUTTON}, {SC_RESTORE, HTMAXBUTTON},
     {SC_MINIMIZE, HTMINBUTTON}};
-
-// The composition functions, resolved once: the system may not have them.
-struct DwmFunctions {
-    typedef HRESULT(WINAPI* PFNISENABLED)(BOOL*);
-    typedef HRESULT(WINAPI* PFNEXTEND)(HWND, const MARGINS*);
-    typedef BOOL(WINAPI* PFNDEFWINDOWPROC)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
-    PFNISENABLED pfnIsCompositionEnabled = nullptr;
-    PFNEXTEND pfnExtendFrameIntoClientArea = nullptr;
-    PFNDEFWINDOWPROC pfnDefWindowProc = nullptr;
-
-    static const DwmFunctions& Get()
-    {
-        static const DwmFunctions functions = [] {
-            DwmFunctions f;
-            if (HMODULE hDwm = ::LoadLibraryW(L"dwmapi.dll")) {
-                f.pfnIsCompositionEnabled = reinterpret_cast<PFNISENABLED>(
-                    reinterpret_cast<void*>(::GetProcAddress(hDwm, "DwmIsCompositionEnabled")));
-                f.pfnExtendFrameIntoClientArea = reinterpret_cast<PFNEXTEND>(
-                    reinterpret_cast<void*>(::GetProcAddress(hDwm, "DwmExtendFrameIntoClientArea")));
-                f.pfnDefWindowProc = reinterpret_cast<PFNDEFWINDOWPROC>(
-                    reinterpret_cast<void*>(::GetProcAddress(hDwm, "DwmDefWindowProc")));
-            }
-            return f;
-        }();
-        return functions;
-    }
-};
 
 // The window-event hook all hooked frames share.
 typedef HWINEVENTHOOK(WINAPI* PFNSETWINEVENTHOOK)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, DWORD);
@@ -220,12 +194,12 @@ void CKitCommandBarsFrameHook::UnhookFrame()
 
 BOOL CKitCommandBarsFrameHook::QueryDwmEnabled() const
 {
-    const DwmFunctions& dwm = DwmFunctions::Get();
-    if (dwm.pfnIsCompositionEnabled == nullptr || m_hwndSite == nullptr
+    // The process-wide support flag first: without it no composition call
+    // is made at all.
+    if (!CKitWinThemeWrapper::IsCompositionSupported() || m_hwndSite == nullptr
         || (::GetWindowLongW(m_hwndSite, GWL_STYLE) & WS_CHILD) != 0)
         return FALSE;
-    BOOL bEnabled = FALSE;
-    return SUCCEEDED(dwm.pfnIsCompositionEnabled(&bEnabled)) && bEnabled;
+    return CKitWinThemeWrapper::DwmIsCompositionEnabled();
 }
 
 void CKitCommandBarsFrameHook::RemoveWindowRegion()
@@ -408,9 +382,9 @@ void CKitCommandBarsFrameHook::DrawRibbonFrameEdges(CDC* pDC)
 LRESULT CKitCommandBarsFrameHook::CompositionHitTest(CPoint ptScreen) const
 {
     LRESULT lResult = HTNOWHERE;
-    const DwmFunctions& dwm = DwmFunctions::Get();
-    if (!m_bDwmEnabled || m_hwndSite == nullptr || dwm.pfnDefWindowProc == nullptr
-        || !dwm.pfnDefWindowProc(m_hwndSite, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y), &lResult))
+    if (!m_bDwmEnabled || m_hwndSite == nullptr
+        || !CKitWinThemeWrapper::DwmDefWindowProc(
+            m_hwndSite, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y), &lResult))
         return HTNOWHERE;
     return lResult;
 }
@@ -494,11 +468,9 @@ void CKitCommandBarsFrameHook::ExtendGlass()
 
 void CKitCommandBarsFrameHook::ApplyGlassTopMargin(int nTop)
 {
-    const DwmFunctions& dwm = DwmFunctions::Get();
-    if (dwm.pfnExtendFrameIntoClientArea == nullptr || m_hwndSite == nullptr)
+    if (m_hwndSite == nullptr)
         return;
-    const MARGINS margins = {0, 0, nTop, 0};
-    dwm.pfnExtendFrameIntoClientArea(m_hwndSite, &margins);
+    CKitWinThemeWrapper::DwmExtendFrameIntoClientArea(m_hwndSite, 0, 0, nTop, 0);
 }
 
 void CKitCommandBarsFrameHook::RefreshFrameStyle()
@@ -647,8 +619,8 @@ LRESULT CKitCommandBarsFrameHook::OnNcHitTest(HWND hWnd, CPoint point)
     // A ribbon draws the caption on glass: the system answers over it.
     LRESULT result = hooks.Default();
     LRESULT dwmResult = 0;
-    if (pt.y < GetCaptionHeight() && DwmFunctions::Get().pfnDefWindowProc != nullptr
-        && DwmFunctions::Get().pfnDefWindowProc(hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y), &dwmResult))
+    if (pt.y < GetCaptionHeight()
+        && CKitWinThemeWrapper::DwmDefWindowProc(hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y), &dwmResult))
         result = dwmResult;
     return result;
 }

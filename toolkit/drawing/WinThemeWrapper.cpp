@@ -201,15 +201,13 @@ void CKitWinThemeWrapper::EndBufferedPaint(HPAINTBUFFER hBufferedPaint, BOOL fUp
     CallEntry<HRESULT>(pfn, E_FAIL, hBufferedPaint, fUpdateTarget);
 }
 
-HRESULT CKitWinThemeWrapper::DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam,
+BOOL CKitWinThemeWrapper::DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam,
     LRESULT* plResult)
 {
-    // dwmapi answers a BOOL (handled or not); a missing entry gives E_FAIL.
+    // dwmapi answers a BOOL (handled or not); a missing entry, not handled.
     auto pfn = reinterpret_cast<BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*)>(
         DwmEntry(Dwm().pfnDefWindowProc, "DwmDefWindowProc"));
-    if (pfn == nullptr)
-        return E_FAIL;
-    return CallEntry<HRESULT>(pfn, E_FAIL, hWnd, msg, wParam, lParam, plResult);
+    return CallEntry<BOOL>(pfn, FALSE, hWnd, msg, wParam, lParam, plResult);
 }
 
 BOOL CKitWinThemeWrapper::DwmIsCompositionEnabled()

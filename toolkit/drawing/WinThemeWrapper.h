@@ -44,7 +44,8 @@ public:
     void EndBufferedPaint(HPAINTBUFFER hBufferedPaint, BOOL fUpdateTarget);
 
     // Desktop composition (no wrapper state needed).
-    static HRESULT DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* plResult);
+    // TRUE when the system handled the message (FALSE without the entry).
+    static BOOL DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* plResult);
     static BOOL DwmIsCompositionEnabled();
     // The process-wide flag that the system supports desktop composition:
     // dwmapi is there and offers DwmIsCompositionEnabled (whether it is on

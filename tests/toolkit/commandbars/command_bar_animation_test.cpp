@@ -1,4 +1,5 @@
-// A command bar that animates its redraws: unchanged areas never fade, a
+// A command bar that animates its redraws: a whole redraw draws it again
+// (no kept picture stands in), unchanged areas never fade, a
 // changed area is blended from the old picture to the new one in six steps
 // (the first at once, the rest on the step timer), a later fade covering an
 // earlier one replaces it, and an area redrawn without animation during a
@@ -17,6 +18,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/PaintRecord.h"
 
 using testsupport::CaptureClient;
 using testsupport::WindowPixels;
@@ -43,6 +45,13 @@ public:
     {
         thirds[i] = clr;
         Redraw(Third(i), bAnimate);
+    }
+    // A record that never changes: whatever a bar could tell of its state,
+    // something its drawing reads may lie outside it.
+    BOOL RecordPaintState(CKitPaintRecord& record) override
+    {
+        record.Add(1);
+        return TRUE;
     }
     BOOL plain = FALSE;
     COLORREF thirds[3] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
@@ -253,6 +262,31 @@ TEST_F(CommandBarAnimation, LaterFadesReuseThePicturesOfEarlierOnesAndShowOnlyTh
     }
     EXPECT_GT(nMade, 0);
     EXPECT_EQ(nMade, animation->GetCanvasesMade()) << "later fades of the same size made new pictures";
+}
+
+// A whole redraw drops the kept picture and the next paint draws the bar
+// whole, with an image cache as with animation, however the bar describes
+// its state: a change made with no redraw of its own (a look's colour set
+// straight) shows at the next whole redraw.
+TEST_F(CommandBarAnimation, AWholeRedrawDrawsTheBarAgain)
+{
+    bar->plain = TRUE;
+    for (BOOL bAnimation : {TRUE, FALSE}) {
+        bar->EnableAnimation(bAnimation);
+        bar->EnableImageCache(!bAnimation);
+        bar->Redraw();
+        bar->UpdateWindow();
+        ASSERT_TRUE(animation->HasCache()) << bAnimation;
+        const COLORREF clr = bAnimation ? RGB(20, 90, 200) : RGB(190, 60, 10);
+        bar->thirds[0] = bar->thirds[2] = clr;
+        bar->Redraw();
+        bar->UpdateWindow();
+        const WindowPixels shown = CaptureClient(bar->m_hWnd);
+        EXPECT_EQ(clr, shown.ColorAt(50, 15)) << bAnimation;
+        EXPECT_EQ(clr, shown.ColorAt(250, 15)) << bAnimation;
+        EXPECT_EQ(bar->thirds[1], shown.ColorAt(150, 15)) << bAnimation;
+        bar->thirds[0] = bar->thirds[2] = RGB(255, 255, 255);
+    }
 }
 
 TEST_F(CommandBarAnimation, ResizingDiscardsTheCacheAndRepaintsAll)

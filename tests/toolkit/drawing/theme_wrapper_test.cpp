@@ -96,7 +96,8 @@ TEST(WinThemeWrapper, CompositionFallsBackWhenTheSystemHasNone)
 {
     // Under Wine composition is off; on Windows it may be on. Either way the
     // wrapper answers what the system's own entry answers (FALSE or E_FAIL
-    // when there is no such entry), so it is asked here directly as well.
+    // when there is no such entry; the default window procedure's answer is
+    // whether it handled the message), so it is asked here directly as well.
     HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
     auto entry = [dwm](const char* name) { return dwm ? ::GetProcAddress(dwm, name) : nullptr; };
     BOOL systemEnabled = FALSE;
@@ -106,7 +107,7 @@ TEST(WinThemeWrapper, CompositionFallsBackWhenTheSystemHasNone)
     EXPECT_EQ(systemEnabled, CKitWinThemeWrapper::DwmIsCompositionEnabled());
 
     LRESULT result = 0x5A5A;
-    HRESULT expected = E_FAIL;
+    BOOL expected = FALSE;
     LRESULT expectedResult = 0x5A5A;
     if (auto defProc = reinterpret_cast<BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*)>(entry("DwmDefWindowProc")))
         expected = defProc(nullptr, WM_NCHITTEST, 0, 0, &expectedResult);

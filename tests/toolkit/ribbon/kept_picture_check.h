@@ -1,6 +1,7 @@
-// kept_picture_check.h: the check of a bar's kept picture — a whole redraw
-// that may show the picture kept from an earlier drawing gives the pixels
-// of the same redraw drawn fresh (kept pictures switched off).
+// kept_picture_check.h: the check of a bar's whole redraw after a change
+// made behind its back — the redraw draws the bar again, so it shows the
+// changed state, and a second whole redraw gives the very same pixels (no
+// part of the picture rests on what the bitmap held before).
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBar.h"
-#include "toolkit/commandbars/KitCommandBarAnimation.h"
 
 namespace keptpicture {
 
@@ -23,8 +23,7 @@ inline testsupport::WindowPixels WholeRedraw(CKitCommandBar* bar)
     return testsupport::CaptureClient(bar->GetSafeHwnd());
 }
 
-// The pixels of a whole redraw that may show the kept picture, and of one
-// drawn fresh; afterwards the bar keeps a picture of the fresh state again.
+// The pixels of the first whole redraw after a change, and of the next one.
 struct KeptAndFresh {
     testsupport::WindowPixels kept;
     testsupport::WindowPixels fresh;
@@ -32,10 +31,7 @@ struct KeptAndFresh {
 inline KeptAndFresh RedrawKeptAndFresh(CKitCommandBar* bar)
 {
     KeptAndFresh result{WholeRedraw(bar), {}};
-    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
     result.fresh = WholeRedraw(bar);
-    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-    WholeRedraw(bar);
     return result;
 }
 
@@ -45,7 +41,7 @@ struct Change {
 };
 
 // Each change in turn, made behind the bar's back: the next whole redraw
-// shows what a fresh drawing does.
+// shows what the one after it shows.
 inline void ExpectEachChangeShownFresh(CKitCommandBar* bar, std::initializer_list<Change> changes)
 {
     WholeRedraw(bar);

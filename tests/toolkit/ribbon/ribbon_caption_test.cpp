@@ -559,19 +559,13 @@ TEST(RibbonCaptionPlainLook, TheSystemColoursDrawTheBandItsButtonsAndTitle)
     EXPECT_GT(titlePixels, 20);
 }
 
-// The whole redraw that shows the kept picture shows what a fresh drawing
-// does after each change of the frame the caption band stands for, made
+// A whole redraw shows what the next one does after each change of the frame the caption band stands for, made
 // with no redraw of the ribbon's own where the frame allows it: the frame's
 // activation, its icon and title, a caption button lit, the frame maximized
 // and restored.
-TEST_F(RibbonCaption, TheKeptPictureFollowsTheFrame)
+TEST_F(RibbonCaption, AWholeRedrawFollowsTheFrame)
 {
     RibbonCaptionFrame f;
-    keptpicture::WholeRedraw(f.ribbon);
-    const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
-    keptpicture::WholeRedraw(f.ribbon);
-    EXPECT_EQ(nReused + 1, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
-
     const HWND hFrame = f.frame->GetSafeHwnd();
     HICON icon = toolkittest::SolidIcon(16, RGB(30, 160, 90));
     keptpicture::ExpectEachChangeShownFresh(f.ribbon, {
@@ -599,23 +593,18 @@ TEST_F(RibbonCaption, ARibbonShowingAFieldIsDrawnAtEveryPaint)
     f.frame->RecalcLayout();
     testsupport::PumpMessages();
     ASSERT_TRUE(edit->IsVisible());
-    keptpicture::WholeRedraw(f.ribbon);
-    const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
-    keptpicture::WholeRedraw(f.ribbon);
-    EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed, and still drawn";
     edit->SetEditText(L"Wall 7");
     edit->SetFocused(TRUE);
     testsupport::PumpMessages();
     const keptpicture::KeptAndFresh focused = keptpicture::RedrawKeptAndFresh(f.ribbon);
     EXPECT_TRUE(focused.kept.rgb == focused.fresh.rgb);
-    EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount());
     edit->SetFocused(FALSE);
 }
 
 // The round button without a picture of its own shows the frame's large
 // icon: a new one set on the frame alone (the ribbon asks no redraw for
 // it) is what the next whole redraw shows, as a fresh drawing does.
-TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
+TEST_F(RibbonCaption, AWholeRedrawFollowsTheLargeIconTheRoundButtonShows)
 {
     RibbonCaptionFrame f;
     CKitRibbonControlSystemButton* button = f.ribbon->AddSystemButton(7000);
@@ -624,9 +613,6 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
     const COLORREF kIcon = RGB(200, 40, 160);
     HICON icon = toolkittest::SolidIcon(32, kIcon);
     keptpicture::WholeRedraw(f.ribbon);
-    const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
-    keptpicture::WholeRedraw(f.ribbon);
-    ASSERT_EQ(nReused + 1, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
 
     ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(f.ribbon);
@@ -640,7 +626,7 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
 // with the prefix-title style) is drawn in its own colour: a change of the
 // frame's title or of that style alone, the window text unchanged, is what
 // the next whole redraw shows.
-TEST_F(RibbonCaption, TheKeptPictureFollowsTheTitlePartOfTheCaption)
+TEST_F(RibbonCaption, AWholeRedrawFollowsTheTitlePartOfTheCaption)
 {
     RibbonCaptionFrame f;
     const DWORD dwFrameStyle = f.frame->m_dwFrameStyle;
@@ -655,7 +641,7 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheTitlePartOfTheCaption)
 // straight (no metrics refreshed, no redraw asked): the access-key
 // underlines forced on or off and the split arrow's form show at the next
 // whole redraw as a fresh drawing does.
-TEST_F(RibbonCaption, TheKeptPictureFollowsThePaintManagersSwitches)
+TEST_F(RibbonCaption, AWholeRedrawFollowsThePaintManagersSwitches)
 {
     RibbonCaptionFrame f;
     CKitControl* open = f.ribbon->GetControls()->FindById(5001);
@@ -693,7 +679,7 @@ void ExpectEachChangeShownAsFresh(CKitRibbonBar* ribbon, std::initializer_list<k
 // the image manager (added, replaced in their set or in the icon itself,
 // loaded through the set's exchange). The next whole redraw shows the
 // change, and shows what a fresh drawing does.
-TEST_F(RibbonCaption, TheKeptPictureFollowsEverySetterOfTheLooks)
+TEST_F(RibbonCaption, AWholeRedrawFollowsEverySetterOfTheLooks)
 {
     RibbonCaptionFrame f;
     CKitPaintManager* pm = f.ribbon->GetPaintManager();
@@ -777,7 +763,7 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsEverySetterOfTheLooks)
 // The text colours of the tab row's colour set, set straight (a look tints
 // them after making its theme), show at the next whole redraw as a fresh
 // drawing does.
-TEST_F(RibbonCaption, TheKeptPictureFollowsTheTabRowsTextColours)
+TEST_F(RibbonCaption, AWholeRedrawFollowsTheTabRowsTextColours)
 {
     RibbonCaptionFrame f;
     CKitTabPaintManager* tabs = f.ribbon->GetRibbonPaintManager()->GetTabPaintManager();

@@ -7,9 +7,8 @@
 // menu with each command once and its pictures, a panel's picture given to its group
 // when the group first collapses and shown on the group's button, and icons whose sizes are given at load
 // registered as the same pictures as icons whose sizes are read back, and
-// icons from a loader loaded when their tab first shows; a whole redraw that
-// shows the kept picture does not ask a frame without an icon for its drag
-// icon.
+// icons from a loader loaded when their tab first shows; a whole redraw does
+// not ask a frame without an icon for its drag icon.
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <algorithm>
@@ -527,8 +526,8 @@ TEST_F(FacadeTest, ANewLookRepaintsTheRibbonInItsFace)
 }
 
 // The frame has no icon of its own and its caption is the system's, which
-// the ribbon does not draw: showing the kept picture again does not ask the
-// frame for the icon. Asked, the frame's default handling of the drag-icon
+// the ribbon does not draw: a whole redraw does not ask the frame for the
+// icon. Asked, the frame's default handling of the drag-icon
 // question loads the module's icons one by one, at every whole redraw.
 int g_dragIconAsks = 0;
 HWND g_askedFrame = nullptr;
@@ -540,17 +539,15 @@ LRESULT CALLBACK CountDragIconAsks(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TEST_F(FacadeTest, AWholeRedrawShowingTheKeptPictureDoesNotAskTheFrameForItsDragIcon)
+TEST_F(FacadeTest, AWholeRedrawDoesNotAskTheFrameForItsDragIcon)
 {
     keptpicture::WholeRedraw(ribbon);
-    const int nReused = ribbon->GetAnimation()->GetReuseCount();
     g_dragIconAsks = 0;
     g_askedFrame = frame->GetSafeHwnd();
     HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountDragIconAsks, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(nullptr, hook);
     keptpicture::WholeRedraw(ribbon);
     ::UnhookWindowsHookEx(hook);
-    EXPECT_EQ(nReused + 1, ribbon->GetAnimation()->GetReuseCount()) << "the kept picture was shown";
     EXPECT_EQ(0, g_dragIconAsks);
 }
 

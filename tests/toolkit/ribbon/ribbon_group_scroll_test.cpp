@@ -175,15 +175,11 @@ TEST_F(GroupScrollTest, LooksOfTheScrolledRow)
 
 }  // namespace
 
-// The whole redraw that shows the kept picture shows the scrolled row as a
-// fresh drawing does, at each step and back, and with a scroll button lit.
-TEST_F(GroupScrollTest, TheKeptPictureFollowsTheScrolledRow)
+// A whole redraw shows the scrolled row as the next one does, at each step
+// and back, and with a scroll button lit.
+TEST_F(GroupScrollTest, AWholeRedrawFollowsTheScrolledRow)
 {
     SetWidth(400);
-    keptpicture::WholeRedraw(ribbon);
-    const int nReused = ribbon->GetAnimation()->GetReuseCount();
-    keptpicture::WholeRedraw(ribbon);
-    EXPECT_EQ(nReused + 1, ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
     keptpicture::ExpectEachChangeShownFresh(ribbon, {
         {"scrolled right", [&] { ribbon->ScrollGroups(FALSE); }},
         {"scrolled right again", [&] { ribbon->ScrollGroups(FALSE); }},
