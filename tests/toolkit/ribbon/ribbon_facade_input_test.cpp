@@ -6,6 +6,7 @@
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,43 @@ using testsupport::PumpFor;
 using testsupport::PumpUntil;
 
 namespace {
+
+// A guard against a hang only: the waits end when what they wait for came.
+constexpr DWORD kHangMs = 30000;
+
+// The move this thread waits to have taken from its queue.
+HWND g_moveWindow = nullptr;
+POINT g_movePoint = {};
+bool g_moveTaken = false;
+
+LRESULT CALLBACK NoteTakenMove(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_MOUSEMOVE && msg->hwnd == g_moveWindow &&
+        GET_X_LPARAM(msg->lParam) == g_movePoint.x && GET_Y_LPARAM(msg->lParam) == g_movePoint.y)
+        g_moveTaken = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The real pointer to a point of hWnd (a window of this thread), then this
+// thread's messages pumped until the move at that point was taken and
+// handled with all it caused: a fixed pause ends before a loaded machine
+// handles it. The move goes on to X at once (GetCursorPos asks X), so no
+// report of an older point comes after it. False when it never came.
+bool MoveAndHandle(HWND hWnd, POINT client)
+{
+    g_moveWindow = hWnd;
+    g_movePoint = client;
+    g_moveTaken = false;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, NoteTakenMove, nullptr, ::GetCurrentThreadId());
+    testsupport::MouseMove(hWnd, client);
+    POINT now = {};
+    ::GetCursorPos(&now);
+    const bool taken = PumpUntil([] { return g_moveTaken; }, kHangMs);
+    testsupport::PumpMessages();
+    ::UnhookWindowsHookEx(hook);
+    return taken;
+}
 
 // The text the tip window shows (the platform's control or the toolkit's).
 std::wstring TipText(CWnd* tip)
@@ -187,8 +225,7 @@ TEST_F(FacadeTest, TheCursorOverAChildOfTheFrameIsThatChildsClassCursor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::SetCursor(nullptr);
-        testsupport::MouseMove(c.hWnd, c.point);
-        PumpFor(60);
+        ASSERT_TRUE(MoveAndHandle(c.hWnd, c.point)) << "the move never came";
         EXPECT_EQ(::GetCursor(), c.cursor);
     }
     ::DestroyWindow(hOuter);
