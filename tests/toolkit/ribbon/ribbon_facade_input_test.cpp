@@ -142,13 +142,17 @@ TEST_F(FacadeTest, AMoveLightsAControlOnlyWhileTheFrameIsActiveJudgedOnEachMove)
     const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
     auto moveOnto = [&](CKitControl* control) {
         s_hotAfterMove.clear();
-        testsupport::MouseMove(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint());
-        return PumpUntil([] { return !s_hotAfterMove.empty(); }, 3000);
+        return MoveAndHandle(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint()) && !s_hotAfterMove.empty();
     };
+    // Once another window is active, the leave watch has let the control
+    // lit before go: waited for, not given a fixed time a loaded machine
+    // overruns (the move after would read the control still lit).
     auto activate = [&](CWnd* wnd) {
         wnd->SetForegroundWindow();
-        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == wnd->m_hWnd; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == wnd->m_hWnd; }, kHangMs));
         PumpFor(30);
+        if (wnd != frame)
+            ASSERT_TRUE(PumpUntil([&] { return ribbon->GetHotIndex() == -1; }, kHangMs)) << "the lit control stays lit";
     };
     const struct Step {
         CWnd* active;
