@@ -1,6 +1,7 @@
 // The ribbon facade shown through the toolkit ribbon, with the real
 // pointer: resting on a ribbon button shows its tip, naming the command,
-// within the system's tooltip delay; a move lights a control only while the
+// within the system's tooltip delay (judged against a plain timer of that
+// delay: a loaded machine makes both late); a move lights a control only while the
 // frame is active, judged on each move; the cursor over the ribbon and over
 // other children of the frame is the class cursor of the window under it.
 #include "tests/toolkit/ribbon/facade_fixture.h"
@@ -91,19 +92,29 @@ TEST_F(FacadeTest, ATipNamesTheCommandOfTheButtonThePointerRestsOn)
         testsupport::ParkPointer();
         PumpFor(100);
         const CRect rc = frame->ribbon.FindByID(c.id)->GetRect();
+        ASSERT_TRUE(MoveAndHandle(ribbon->GetSafeHwnd(), rc.CenterPoint())) << "the move never came";
+        // A plain timer of the delay, set as the move was handled: when this
+        // thread's timers come on this machine now (late under load).
+        static DWORD s_plainAt;
+        s_plainAt = 0;
         const DWORD start = ::GetTickCount();
-        testsupport::MouseMove(ribbon->GetSafeHwnd(), rc.CenterPoint());
+        ::SetTimer(nullptr, 0, delay, +[](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            s_plainAt = ::GetTickCount();
+        });
         ASSERT_TRUE(PumpUntil(
             [&] {
                 CWnd* tip = context->GetToolTipWnd();
                 return tip != nullptr && tip->IsWindowVisible() && !TipText(tip).empty();
             },
-            delay + 3000))
+            kHangMs))
             << "no tip";
         const DWORD elapsed = ::GetTickCount() - start;
         EXPECT_EQ(TipText(context->GetToolTipWnd()), std::wstring(c.tip));
-        // It came with the delay, not long after.
-        EXPECT_LE(elapsed, delay + 1500);
+        ASSERT_TRUE(PumpUntil([] { return s_plainAt != 0; }, kHangMs));
+        // It came with the delay, not long after: within a second and a half
+        // of the plain timer.
+        EXPECT_LE(elapsed, s_plainAt - start + 1500) << "plain timer after " << s_plainAt - start << " ms";
     }
     testsupport::ParkPointer();
 }
