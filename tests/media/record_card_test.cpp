@@ -9,6 +9,7 @@
 #include "tests/media/rtsp_server_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,7 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
         const std::vector<mediatest::ColourAt> bars = {
             {w * 240 / 960, y, 240, 0, 240}, {w * 540 / 960, y, 240, 0, 0}, {w * 840 / 960, y, 0, 0, 240}};
         std::string missing;
-        EXPECT_TRUE(mediatest::PumpUntilWorked(
+        EXPECT_TRUE(testsupport::PumpUntilWorked(
             [&] { return (missing = mediatest::MissingColours(window, bars)).empty(); }, 3000))
             << (window == sink ? "top-level window: " : "child window: ") << missing;
         testsupport::SaveScreenshot(window, window == sink ? "record_card_stream" : "record_card_stream_child");

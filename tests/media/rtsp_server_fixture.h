@@ -9,7 +9,6 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/unix_program.h"
-#include "tests/support/work_timeout.h"
 
 #include <gtest/gtest.h>
 
@@ -160,21 +159,6 @@ inline bool PumpUntilInPictures(const std::function<bool()>& done, const std::at
 inline bool WaitForPictures(const std::atomic<int>& pictures, int count, DWORD stallMs = 30000)
 {
     return PumpUntilInPictures([&] { return pictures >= count; }, pictures, INT_MAX, stallMs);
-}
-
-// Pumps until "done" holds; the time-out counts this process's work, not
-// the clock (tests/support/work_timeout.h): for what the process's own
-// threads (Wine's Direct3D thread presenting a picture) do while the
-// stream is held still.
-inline bool PumpUntilWorked(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const testsupport::WorkTimeout timeout(timeoutMs);
-    for (;;) {
-        if (testsupport::PumpUntil(done, 50))
-            return true;
-        if (timeout.Passed())
-            return done();
-    }
 }
 
 // The window's top-level window goes above the test's own others before it

@@ -21,6 +21,7 @@
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 
 #include <gtest/gtest.h>
 
@@ -338,7 +339,7 @@ TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
                           bars[bar][2]});
     EXPECT_TRUE(mediatest::RaiseAndHold(single.m_hWnd, gate, pictures)) << "no picture came to hold";
     std::string missing;
-    EXPECT_TRUE(mediatest::PumpUntilWorked(
+    EXPECT_TRUE(testsupport::PumpUntilWorked(
         [&] { return (missing = mediatest::MissingColours(single.m_hWnd, points)).empty(); }, 5000))
         << missing;
     testsupport::SaveScreenshot(single.m_hWnd, "signal_show_1440p");

@@ -7,7 +7,6 @@
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <string>
 #include <vector>
@@ -24,40 +23,6 @@ namespace {
 
 // A guard against a hang only: the waits end when what they wait for came.
 constexpr DWORD kHangMs = 30000;
-
-// The move this thread waits to have taken from its queue.
-HWND g_moveWindow = nullptr;
-POINT g_movePoint = {};
-bool g_moveTaken = false;
-
-LRESULT CALLBACK NoteTakenMove(int code, WPARAM wParam, LPARAM lParam)
-{
-    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_MOUSEMOVE && msg->hwnd == g_moveWindow &&
-        GET_X_LPARAM(msg->lParam) == g_movePoint.x && GET_Y_LPARAM(msg->lParam) == g_movePoint.y)
-        g_moveTaken = true;
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// The real pointer to a point of hWnd (a window of this thread), then this
-// thread's messages pumped until the move at that point was taken and
-// handled with all it caused: a fixed pause ends before a loaded machine
-// handles it. The move goes on to X at once (GetCursorPos asks X), so no
-// report of an older point comes after it. False when it never came.
-bool MoveAndHandle(HWND hWnd, POINT client)
-{
-    g_moveWindow = hWnd;
-    g_movePoint = client;
-    g_moveTaken = false;
-    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, NoteTakenMove, nullptr, ::GetCurrentThreadId());
-    testsupport::MouseMove(hWnd, client);
-    POINT now = {};
-    ::GetCursorPos(&now);
-    const bool taken = PumpUntil([] { return g_moveTaken; }, kHangMs);
-    testsupport::PumpMessages();
-    ::UnhookWindowsHookEx(hook);
-    return taken;
-}
 
 // The text the tip window shows (the platform's control or the toolkit's).
 std::wstring TipText(CWnd* tip)
@@ -92,7 +57,7 @@ TEST_F(FacadeTest, ATipNamesTheCommandOfTheButtonThePointerRestsOn)
         testsupport::ParkPointer();
         PumpFor(100);
         const CRect rc = frame->ribbon.FindByID(c.id)->GetRect();
-        ASSERT_TRUE(MoveAndHandle(ribbon->GetSafeHwnd(), rc.CenterPoint())) << "the move never came";
+        ASSERT_TRUE(testsupport::MouseMoveHandled(ribbon->GetSafeHwnd(), rc.CenterPoint())) << "the move never came";
         // A plain timer of the delay, set as the move was handled: when this
         // thread's timers come on this machine now (late under load).
         static DWORD s_plainAt;
@@ -153,7 +118,8 @@ TEST_F(FacadeTest, AMoveLightsAControlOnlyWhileTheFrameIsActiveJudgedOnEachMove)
     const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
     auto moveOnto = [&](CKitControl* control) {
         s_hotAfterMove.clear();
-        return MoveAndHandle(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint()) && !s_hotAfterMove.empty();
+        return testsupport::MouseMoveHandled(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint()) &&
+            !s_hotAfterMove.empty();
     };
     // Once another window is active, the leave watch has let the control
     // lit before go: waited for, not given a fixed time a loaded machine
@@ -163,7 +129,8 @@ TEST_F(FacadeTest, AMoveLightsAControlOnlyWhileTheFrameIsActiveJudgedOnEachMove)
         ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == wnd->m_hWnd; }, kHangMs));
         PumpFor(30);
         if (wnd != frame)
-            ASSERT_TRUE(PumpUntil([&] { return ribbon->GetHotIndex() == -1; }, kHangMs)) << "the lit control stays lit";
+            ASSERT_TRUE(PumpUntil([&] { return ribbon->GetHotIndex() == -1; }, kHangMs))
+                << "the lit control stays lit";
     };
     const struct Step {
         CWnd* active;
@@ -240,7 +207,7 @@ TEST_F(FacadeTest, TheCursorOverAChildOfTheFrameIsThatChildsClassCursor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::SetCursor(nullptr);
-        ASSERT_TRUE(MoveAndHandle(c.hWnd, c.point)) << "the move never came";
+        ASSERT_TRUE(testsupport::MouseMoveHandled(c.hWnd, c.point)) << "the move never came";
         EXPECT_EQ(::GetCursor(), c.cursor);
     }
     ::DestroyWindow(hOuter);
