@@ -419,10 +419,13 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
 }
 
 // WM_CLOSE during the trickle, posted to the wait box or to the main window,
-// takes it off the screen before the exchange's end (five seconds after the
-// close, which comes a second after the request): half a second before it at
-// the latest, so the suite's heaviest neighbours cannot fail a sound close
-// (3.5 s seen beside them; 40 ms alone). The
+// takes it off the screen before the exchange's end (the reply's time-out
+// after the request): half a second before it at the latest. The close is
+// posted as soon as the request is on the wire and the window to close
+// shows, not after a fixed pause, so a close the suite's heaviest
+// neighbours slow (3.5 s seen beside them; 40 ms alone) still has the
+// exchange's whole time-out, and one that waits for the exchange misses
+// it. The
 // main window is destroyed only after its wait box's modal loop has
 // returned and the read-out's thread has ended (it once went from under
 // both: the box's loop ran on in a deleted window object).
@@ -439,14 +442,19 @@ TEST_F(ReadoutTest, WmCloseDuringATrickleClosesTheWindow)
         m_device.ClearLog();
         m_device.Misbehave("GBMG", linktest::NoiseTrickle(3000, 8));
         std::atomic<HWND> closed{nullptr};
-        std::atomic<long long> closedAt{-1};
+        std::atomic<long long> askedAt{-1}, closedAt{-1};
         const Clock::time_point start = Clock::now();
         std::thread closer([&] {
-            // The trickle runs: the card inventory was asked for, and its
-            // first noise byte has come.
+            // The trickle runs: the card inventory was asked for (its first
+            // noise byte goes with no pause), while the window to close is
+            // on the screen.
             if (!testsupport::WaitUntil([&] { return Contains(Words(), "GBMG"); }, 10000))
                 return;
-            ::Sleep(1000);
+            askedAt = MillisSince(start);
+            if (!testsupport::WaitUntil(
+                    [&] { return mainWindow ? ::IsWindowVisible(frame->m_hWnd) != FALSE : frame->IsWaitMessageVisible(); },
+                    10000))
+                return;
             HWND target = mainWindow ? frame->m_hWnd : frame->GetWaitBox().m_hWnd;
             closed = target;
             closedAt = MillisSince(start);
@@ -460,10 +468,11 @@ TEST_F(ReadoutTest, WmCloseDuringATrickleClosesTheWindow)
         const long long goneAt = MillisSince(start);
         closer.join();
         ASSERT_NE(nullptr, closed.load());
-        std::printf("WM_CLOSE to the %s at %lld ms, gone at %lld ms\n", mainWindow ? "main window" : "wait box",
-                    closedAt.load(), goneAt);
-        constexpr long long kExchangeEndAfterClose = static_cast<long long>(CDeviceSocket::kReplyTimeout) - 1000;
-        EXPECT_LT(goneAt - closedAt, kExchangeEndAfterClose - 500);
+        std::printf("request at %lld ms, WM_CLOSE to the %s at %lld ms, gone at %lld ms\n", askedAt.load(),
+                    mainWindow ? "main window" : "wait box", closedAt.load(), goneAt);
+        // The exchange ends the reply's time-out after the request went out,
+        // a moment before the emulator's log showed it here.
+        EXPECT_LT(goneAt - askedAt, static_cast<long long>(CDeviceSocket::kReplyTimeout) - 500);
         EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 12000));
         EXPECT_TRUE(testsupport::PumpUntil([&] { return ::IsWindow(frameWindow) != mainWindow; }, 2000));
         m_device.ClearMisbehaviour();

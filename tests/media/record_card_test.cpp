@@ -9,6 +9,7 @@
 #include "tests/media/rtsp_server_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 
 #include <gtest/gtest.h>
 
@@ -277,13 +278,12 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     });
     ctrl->startPause = 0;
     ASSERT_EQ(1, ctrl->StartAllCardStreams());
-    for (int waited = 0; waited < 20000 && matching < 10; waited += 50) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        Sleep(50);
-    }
-    EXPECT_GE(matching, 10) << pictures << " pictures, last RGB at y 100: " << sample;
+    // A stream that plays shows its bars picture after picture: three of
+    // them among the first 250 it delivers (ten seconds of it on a quiet
+    // machine; a loaded one decodes two in twenty seconds, so the wait goes
+    // by the stream's pictures, while they keep coming).
+    mediatest::PumpUntilInPictures([&] { return matching >= 3; }, pictures, 250);
+    EXPECT_GE(matching, 3) << pictures << " pictures, last RGB at y 100: " << sample;
     // Both windows show the bars on the screen, stretched to their size:
     // magenta, red and blue at x 1200, 1500 and 1800 of the picture. Each
     // is raised while the stream plays (pictures keep coming after it), then
@@ -296,8 +296,8 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
         const std::vector<mediatest::ColourAt> bars = {
             {w * 240 / 960, y, 240, 0, 240}, {w * 540 / 960, y, 240, 0, 0}, {w * 840 / 960, y, 0, 0, 240}};
         std::string missing;
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return (missing = mediatest::MissingColours(window, bars)).empty(); },
-                                           3000))
+        EXPECT_TRUE(testsupport::PumpUntilWorked(
+            [&] { return (missing = mediatest::MissingColours(window, bars)).empty(); }, 3000))
             << (window == sink ? "top-level window: " : "child window: ") << missing;
         testsupport::SaveScreenshot(window, window == sink ? "record_card_stream" : "record_card_stream_child");
         gate.Open();

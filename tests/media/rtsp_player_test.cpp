@@ -57,14 +57,13 @@ protected:
             m_decoders.insert(GetCurrentThreadId());  // under the player's lock
         });
     }
-    bool WaitForPictures(int count, DWORD timeoutMs)
+    // Waits for "count" pictures at the stream's pace: false once none came
+    // for "stallMs" (the stream stopped, or never started). A loaded
+    // machine decodes a picture every few seconds; a count over a fixed
+    // time would fail it.
+    bool WaitForPictures(int count, DWORD stallMs = 30000)
     {
-        for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-            if (m_pictures >= count)
-                return true;
-            Pump(50);
-        }
-        return false;
+        return mediatest::WaitForPictures(m_pictures, count, stallMs);
     }
     static void Pump(DWORD ms)
     {
@@ -131,7 +130,7 @@ TEST_F(RtspPlayer, PlaysStopsWhenThePeerFreezesAndStartsAgain)
     EXPECT_EQ(2, ChannelWindowCount(2));
     CountPictures(2);
     ASSERT_EQ(0, StartRtspChannel(2, server.Url().c_str()));
-    ASSERT_TRUE(WaitForPictures(10, 20000)) << m_pictures;
+    ASSERT_TRUE(WaitForPictures(10)) << m_pictures;
     EXPECT_EQ(640, m_width);
     EXPECT_EQ(360, m_height);
     testsupport::SaveScreenshot(sink, "rtsp_player_sink");
@@ -147,7 +146,7 @@ TEST_F(RtspPlayer, PlaysStopsWhenThePeerFreezesAndStartsAgain)
     // A reconnect plays again.
     m_pictures = 0;
     ASSERT_EQ(0, StartRtspChannel(2, server.Url().c_str()));
-    ASSERT_TRUE(WaitForPictures(5, 20000));
+    ASSERT_TRUE(WaitForPictures(5)) << m_pictures;
     EXPECT_LT(TimedStop(2), kQuickStopMs);
     EXPECT_FALSE(IsRtspChannelRunning(2));
     EXPECT_EQ(0u, m_boxes.Count());

@@ -2,7 +2,7 @@
 // as a real peer of the player's tests, started from the test and stopped
 // by a stop file; a Linux shell command run from the test; and the helpers
 // of tests that read a played picture off the screen (raise, hold the
-// player still, look for colours).
+// player still, look for colours) and wait at the stream's own pace.
 #pragma once
 
 #include "tests/support/message_pump.h"
@@ -16,8 +16,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -125,6 +127,40 @@ inline std::string MissingColours(HWND window, const std::vector<ColourAt>& poin
     return missing.str();
 }
 
+// Pumps until "done" holds, judged by the stream's own pace rather than by
+// the clock: a loaded machine delivers fewer pictures a second (two in
+// twenty seconds beside eight builds), not other ones. False once "budget"
+// more pictures came without it (they came and the state did not: the
+// fault), or once no picture came for "stallMs" (the stream stopped or
+// never started: the player's open gives up after thirty seconds).
+inline bool PumpUntilInPictures(const std::function<bool()>& done, const std::atomic<int>& pictures, int budget,
+                                DWORD stallMs = 30000)
+{
+    const int first = pictures;
+    int last = first;
+    DWORD lastTick = ::GetTickCount();
+    for (;;) {
+        if (testsupport::PumpUntil(done, 50))
+            return true;
+        const int now = pictures;
+        if (now - first >= budget)
+            return done();
+        if (now != last) {
+            last = now;
+            lastTick = ::GetTickCount();
+        } else if (::GetTickCount() - lastTick > stallMs) {
+            return done();
+        }
+    }
+}
+
+// Waits until "pictures" reaches "count", however slowly they come, while
+// they keep coming (see PumpUntilInPictures).
+inline bool WaitForPictures(const std::atomic<int>& pictures, int count, DWORD stallMs = 30000)
+{
+    return PumpUntilInPictures([&] { return pictures >= count; }, pictures, INT_MAX, stallMs);
+}
+
 // The window's top-level window goes above the test's own others before it
 // is read. Another test program's top-most window could still lie over it:
 // a test that reads pictures back from the screen is named in
@@ -184,13 +220,14 @@ private:
 
 // Raises "window" while the stream plays, lets two more pictures draw it
 // there, then holds the player still for the screen to be read (false when
-// no picture came to hold); gate.Open() lets it go on.
+// no picture came to hold: none for thirty seconds); gate.Open() lets it
+// go on. The pictures are waited for at the stream's pace, which a loaded
+// machine slows to a few a minute.
 inline bool RaiseAndHold(HWND window, PresentGate& gate, const std::atomic<int>& pictures)
 {
     RaiseAboveOthers(window);
-    const int before = pictures;
-    testsupport::PumpUntil([&] { return pictures >= before + 2; }, 5000);
-    return gate.Close();
+    WaitForPictures(pictures, pictures + 2);
+    return gate.Close(30000);
 }
 
 // A plain popup window to draw into.

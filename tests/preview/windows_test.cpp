@@ -21,6 +21,7 @@
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 
 #include <gtest/gtest.h>
 
@@ -325,7 +326,9 @@ TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
     single.SetWindowPos(nullptr, 0, 0, 800, 480, SWP_NOZORDER);
     single.ShowWindow(SW_SHOW);
     EXPECT_EQ(1, ChannelWindowCount(0));
-    ASSERT_TRUE(PumpUntil([&] { return pictures > 10; }, 30000)) << pictures << " pictures";
+    // The stream plays (at the pace the machine gives: a loaded one decodes
+    // a 1440p picture every few seconds).
+    ASSERT_TRUE(mediatest::WaitForPictures(pictures, 3)) << pictures << " pictures";
     CRect client;
     single.GetClientRect(&client);
     const int bars[7][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
@@ -336,8 +339,8 @@ TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
                           bars[bar][2]});
     EXPECT_TRUE(mediatest::RaiseAndHold(single.m_hWnd, gate, pictures)) << "no picture came to hold";
     std::string missing;
-    EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(single.m_hWnd, points)).empty(); },
-                          5000))
+    EXPECT_TRUE(testsupport::PumpUntilWorked(
+        [&] { return (missing = mediatest::MissingColours(single.m_hWnd, points)).empty(); }, 5000))
         << missing;
     testsupport::SaveScreenshot(single.m_hWnd, "signal_show_1440p");
     gate.Open();
@@ -380,8 +383,7 @@ TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
     SetRtspFrameObserver(0, [&](int, const unsigned char*, int, int, int) { ++pictures; });
     pane.ShowWindow(SW_SHOW);  // binds the tiles and starts the card's stream
     EXPECT_EQ(1, GetRecordCardCtrl()->streamsStarted);
-    ASSERT_TRUE(PumpUntil([&] { return pictures > 30; }, 20000)) << pictures << " pictures";
-    PumpFor(300);
+    ASSERT_TRUE(mediatest::WaitForPictures(pictures, 1)) << "no picture";
     // Tiles 1 to 4 show the cells of the mosaic's upper row, across which
     // lie the pattern's seven upper bars: the middle of every bar shows its
     // colour in the tile holding it, stretched to the tile's size.
@@ -395,10 +397,13 @@ TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
         points.push_back({tile.left + (x - cell * 480) * tile.Width() / 480, tile.top + tile.Height() / 4,
                           bars[bar][0], bars[bar][1], bars[bar][2]});
     }
+    // The tiles show the bars within the next hundred pictures (four seconds
+    // of the stream on a quiet machine; a loaded one delivers a few a
+    // minute, so the wait goes by the stream's pictures, not the clock).
     mediatest::RaiseAboveOthers(host);
     std::string missing;
-    EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(pane.GetTabs().m_hWnd, points)).empty(); },
-                          3000))
+    EXPECT_TRUE(mediatest::PumpUntilInPictures(
+        [&] { return (missing = mediatest::MissingColours(pane.GetTabs().m_hWnd, points)).empty(); }, pictures, 100))
         << missing;
     testsupport::SaveScreenshot(pane.GetTabs().m_hWnd, "preview_pane_live");
 
@@ -409,8 +414,7 @@ TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
     ASSERT_TRUE(echo.Create(IDD_ECHO_MAIN, nullptr));
     echo.ShowWindow(SW_SHOW);
     echo.WaitForBinding();
-    const int before = pictures;
-    ASSERT_TRUE(PumpUntil([&] { return pictures > before + 20; }, 20000));
+    ASSERT_TRUE(mediatest::WaitForPictures(pictures, pictures + 1)) << "no picture after the echo window's binding";
     // Children at (10, 10, 250, 145) over cell 1 and (200, 80, 440, 215)
     // over cell 6, on the echo window's grey. Where they overlap, the later
     // window's picture (cyan, x 570 of the picture) lies above the earlier
@@ -418,7 +422,8 @@ TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
     mediatest::RaiseAboveOthers(echo.m_hWnd);
     const std::vector<mediatest::ColourAt> mirror = {
         {5, 5, 0xC0, 0xC0, 0xC0}, {30, 30, 255, 255, 255}, {200, 30, 255, 255, 0}, {245, 100, 0, 255, 255}};
-    EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(echo.m_hWnd, mirror)).empty(); }, 3000))
+    EXPECT_TRUE(mediatest::PumpUntilInPictures(
+        [&] { return (missing = mediatest::MissingColours(echo.m_hWnd, mirror)).empty(); }, pictures, 100))
         << missing;
     testsupport::SaveScreenshot(echo.m_hWnd, "echo_window_live");
     SetRtspFrameObserver(0, nullptr);

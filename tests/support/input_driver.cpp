@@ -118,6 +118,40 @@ void MouseMoveReadBy(HWND hWnd, POINT client, HWND reader)
     ::SendMessageTimeoutW(reader, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
 }
 
+namespace {
+
+// The move MouseMoveHandled waits to have been taken from the queue.
+HWND g_moveWindow = nullptr;
+POINT g_movePoint = {};
+bool g_moveTaken = false;
+
+LRESULT CALLBACK NoteTakenMove(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_MOUSEMOVE && msg->hwnd == g_moveWindow &&
+        static_cast<short>(LOWORD(msg->lParam)) == g_movePoint.x &&
+        static_cast<short>(HIWORD(msg->lParam)) == g_movePoint.y)
+        g_moveTaken = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+bool MouseMoveHandled(HWND hWnd, POINT client, DWORD timeoutMs)
+{
+    g_moveWindow = hWnd;
+    g_movePoint = client;
+    g_moveTaken = false;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, NoteTakenMove, nullptr, ::GetCurrentThreadId());
+    MouseMove(hWnd, client);
+    POINT now = {};
+    ::GetCursorPos(&now);
+    const bool taken = PumpUntil([] { return g_moveTaken; }, timeoutMs);
+    PumpMessages();
+    ::UnhookWindowsHookEx(hook);
+    return taken;
+}
+
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps)
 {
     SendMouse(ToScreen(hWnd, from), 0);

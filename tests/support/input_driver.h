@@ -47,6 +47,12 @@ void MouseMove(HWND hWnd, POINT client);
 // at once (GetCursorPos asks X where the pointer is), and the reader's
 // thread answers a message, reading X's events first.
 void MouseMoveReadBy(HWND hWnd, POINT client, HWND reader);
+// The same on this thread's own window: pumps this thread's messages until
+// the move at that point was taken from the queue and handled with all it
+// caused (a fixed pause ends before a loaded machine handles it). The move
+// goes on to X at once, so no report of an older point comes after it.
+// False when it did not come within timeoutMs.
+bool MouseMoveHandled(HWND hWnd, POINT client, DWORD timeoutMs = 30000);
 // Left button down at "from", moves in steps to "to", up there.
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 void MouseClick(HWND hWnd, POINT client);

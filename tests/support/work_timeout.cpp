@@ -1,6 +1,8 @@
 // work_timeout.cpp: time-outs that count the process's work.
 #include "tests/support/work_timeout.h"
 
+#include "tests/support/message_pump.h"
+
 #include <algorithm>
 
 namespace testsupport {
@@ -39,6 +41,17 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
         if (timeout.Passed())
             return done();
         ::Sleep(5);
+    }
+}
+
+bool PumpUntilWorked(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const WorkTimeout timeout(timeoutMs);
+    for (;;) {
+        if (PumpUntil(done, 50))
+            return true;
+        if (timeout.Passed())
+            return done();
     }
 }
 

@@ -30,5 +30,9 @@ private:
 // Polls "done" (from any thread, pumping nothing) until it holds; false
 // when the work time-out passed first.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+// Pumps this thread's messages (message_pump.h) until "done" holds; false
+// when the work time-out passed first: for what the process's own threads
+// do meanwhile (Wine's Direct3D thread presenting a picture).
+bool PumpUntilWorked(const std::function<bool()>& done, DWORD timeoutMs);
 
 } // namespace testsupport

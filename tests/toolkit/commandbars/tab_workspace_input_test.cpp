@@ -4,7 +4,9 @@
 // a document closed while its tab is dragged (and its group with it) ends
 // the drag without a use of either once freed.
 // The press runs the drag loop on this thread; a helper thread moves the
-// pointer and releases the button once the loop holds the capture.
+// pointer and releases the button once the loop holds the capture, each
+// move sent once the loop read the one before (read late under load, an
+// older pointer report drags back to its point).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -27,9 +29,23 @@ namespace {
 using namespace tabworkspacetest;
 using testsupport::FreedMemoryTrap;
 using testsupport::MouseButton;
-using testsupport::MouseMove;
+using testsupport::MouseMoveReadBy;
 using testsupport::PlacePointer;
 using testsupport::PumpUntil;
+
+// The drag is waited for as long as a loaded machine takes to run it: the
+// waits end when the state they need comes, this only guards against a hang.
+constexpr DWORD kHangMs = 30000;
+
+// Waits (on the driving thread) until the drag loop on "owner" holds the
+// mouse capture for the client.
+void WaitForCapture(DWORD owner, HWND hClient)
+{
+    testsupport::WaitFor([&] {
+        GUITHREADINFO info = {sizeof(info)};
+        return ::GetGUIThreadInfo(owner, &info) && info.hwndCapture == hClient;
+    }, kHangMs);
+}
 
 // Presses the left button on the tab, then (from a helper thread, once the
 // drag loop captured the mouse) moves through the points and releases at
@@ -41,18 +57,14 @@ void DragTab(HWND hClient, CKitTabManagerItem* pItem, const std::vector<CPoint>&
     const DWORD owner = ::GetCurrentThreadId();
     std::atomic<bool> done{false};
     std::thread driver([&] {
-        GUITHREADINFO info = {sizeof(info)};
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < 5000 &&
-            !(::GetGUIThreadInfo(owner, &info) && info.hwndCapture == hClient))
-            ::Sleep(5);
+        WaitForCapture(owner, hClient);
         for (const CPoint& pt : points)
-            MouseMove(hClient, pt);
+            MouseMoveReadBy(hClient, pt, hClient);
         MouseButton(hClient, points.back(), false);
         done = true;
     });
     MouseButton(hClient, tab, true);
-    PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; });
+    PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; }, kHangMs);
     driver.join();
 }
 
@@ -111,7 +123,7 @@ TEST_F(TabWorkspaceTest, ReleasedAwayFromTheEdgesATabShowsTheDropMenu)
     client.Reposition();
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ChooseFromDropMenu);
     DragTab(hClient, GroupAt(0)->GetItem(0), {CPoint(300, 150), CPoint(300, 200)});
-    PumpUntil([] { return !g_dropMenu.empty(); }, 2000);
+    PumpUntil([] { return !g_dropMenu.empty(); }, kHangMs);
     ::KillTimer(nullptr, timer);
     // The actions the active document allows, then the cancel entry, all
     // enabled through the frame's routing; with no string resources, the
@@ -147,22 +159,18 @@ void DragWhileClosing(HWND hClient, CKitTabManagerItem* pItem, const std::vector
     const DWORD owner = ::GetCurrentThreadId();
     std::atomic<bool> done{false};
     std::thread driver([&] {
-        GUITHREADINFO info = {sizeof(info)};
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < 5000 &&
-            !(::GetGUIThreadInfo(owner, &info) && info.hwndCapture == hClient))
-            ::Sleep(5);
+        WaitForCapture(owner, hClient);
         for (const CPoint& pt : before)
-            MouseMove(hClient, pt);
+            MouseMoveReadBy(hClient, pt, hClient);
         ::PostMessageW(hClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hClosing), 0);
-        testsupport::WaitFor([&] { return !::IsWindow(hClosing); });
+        testsupport::WaitFor([&] { return !::IsWindow(hClosing); }, kHangMs);
         for (const CPoint& pt : after)
-            MouseMove(hClient, pt);
+            MouseMoveReadBy(hClient, pt, hClient);
         MouseButton(hClient, after.back(), false);
         done = true;
     });
     MouseButton(hClient, tab, true);
-    PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; });
+    PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; }, kHangMs);
     driver.join();
 }
 

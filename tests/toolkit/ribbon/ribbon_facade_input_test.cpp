@@ -1,6 +1,7 @@
 // The ribbon facade shown through the toolkit ribbon, with the real
 // pointer: resting on a ribbon button shows its tip, naming the command,
-// within the system's tooltip delay; a move lights a control only while the
+// within the system's tooltip delay (judged against a plain timer of that
+// delay: a loaded machine makes both late); a move lights a control only while the
 // frame is active, judged on each move; the cursor over the ribbon and over
 // other children of the frame is the class cursor of the window under it.
 #include "tests/toolkit/ribbon/facade_fixture.h"
@@ -19,6 +20,9 @@ using testsupport::PumpFor;
 using testsupport::PumpUntil;
 
 namespace {
+
+// A guard against a hang only: the waits end when what they wait for came.
+constexpr DWORD kHangMs = 30000;
 
 // The text the tip window shows (the platform's control or the toolkit's).
 std::wstring TipText(CWnd* tip)
@@ -53,19 +57,29 @@ TEST_F(FacadeTest, ATipNamesTheCommandOfTheButtonThePointerRestsOn)
         testsupport::ParkPointer();
         PumpFor(100);
         const CRect rc = frame->ribbon.FindByID(c.id)->GetRect();
+        ASSERT_TRUE(testsupport::MouseMoveHandled(ribbon->GetSafeHwnd(), rc.CenterPoint())) << "the move never came";
+        // A plain timer of the delay, set as the move was handled: when this
+        // thread's timers come on this machine now (late under load).
+        static DWORD s_plainAt;
+        s_plainAt = 0;
         const DWORD start = ::GetTickCount();
-        testsupport::MouseMove(ribbon->GetSafeHwnd(), rc.CenterPoint());
+        ::SetTimer(nullptr, 0, delay, +[](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            s_plainAt = ::GetTickCount();
+        });
         ASSERT_TRUE(PumpUntil(
             [&] {
                 CWnd* tip = context->GetToolTipWnd();
                 return tip != nullptr && tip->IsWindowVisible() && !TipText(tip).empty();
             },
-            delay + 3000))
+            kHangMs))
             << "no tip";
         const DWORD elapsed = ::GetTickCount() - start;
         EXPECT_EQ(TipText(context->GetToolTipWnd()), std::wstring(c.tip));
-        // It came with the delay, not long after.
-        EXPECT_LE(elapsed, delay + 1500);
+        ASSERT_TRUE(PumpUntil([] { return s_plainAt != 0; }, kHangMs));
+        // It came with the delay, not long after: within a second and a half
+        // of the plain timer.
+        EXPECT_LE(elapsed, s_plainAt - start + 1500) << "plain timer after " << s_plainAt - start << " ms";
     }
     testsupport::ParkPointer();
 }
@@ -104,13 +118,19 @@ TEST_F(FacadeTest, AMoveLightsAControlOnlyWhileTheFrameIsActiveJudgedOnEachMove)
     const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
     auto moveOnto = [&](CKitControl* control) {
         s_hotAfterMove.clear();
-        testsupport::MouseMove(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint());
-        return PumpUntil([] { return !s_hotAfterMove.empty(); }, 3000);
+        return testsupport::MouseMoveHandled(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint()) &&
+            !s_hotAfterMove.empty();
     };
+    // Once another window is active, the leave watch has let the control
+    // lit before go: waited for, not given a fixed time a loaded machine
+    // overruns (the move after would read the control still lit).
     auto activate = [&](CWnd* wnd) {
         wnd->SetForegroundWindow();
-        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == wnd->m_hWnd; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == wnd->m_hWnd; }, kHangMs));
         PumpFor(30);
+        if (wnd != frame)
+            ASSERT_TRUE(PumpUntil([&] { return ribbon->GetHotIndex() == -1; }, kHangMs))
+                << "the lit control stays lit";
     };
     const struct Step {
         CWnd* active;
@@ -187,8 +207,7 @@ TEST_F(FacadeTest, TheCursorOverAChildOfTheFrameIsThatChildsClassCursor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::SetCursor(nullptr);
-        testsupport::MouseMove(c.hWnd, c.point);
-        PumpFor(60);
+        ASSERT_TRUE(testsupport::MouseMoveHandled(c.hWnd, c.point)) << "the move never came";
         EXPECT_EQ(::GetCursor(), c.cursor);
     }
     ::DestroyWindow(hOuter);
