@@ -2,7 +2,8 @@
 // emulator, with the real frame and wall view: the scene read-out (35140)
 // of a wall and of the matrix, its failure part-way, live video in the wall
 // windows (35162), the preview command's duplicate-card check (35161), the
-// echo command without a window to echo (35163), stopping the preview and
+// echo command without a window to echo (35163) and with a region no wall
+// holds, stopping the preview and
 // rebuilding the video windows (0x418) with the pages and pop-ups they
 // leave, the decoders' start and its failure, and the placement of the
 // cards' pictures into the windows.
@@ -892,6 +893,41 @@ TEST_F(FrameWorkersTest, PlacementBindsEachCardsWindowsInItsOwnPassAndHidesOther
     frame->DestroyWindow();
     PumpMessages();
     SetWallVideoServices(nullptr);
+}
+
+// An echo region no wall can hold (a damaged answer) is not taken: the echo
+// window covers the whole wall as with no region set, not a window placed
+// by edges past int.
+TEST_F(FrameWorkersTest, AnEchoRegionPastAnyWallIsNotTaken)
+{
+    CMainFrame* frame = OpenWithPreviewCard({127, 0, 0, 9});
+    ASSERT_NE(nullptr, frame);
+    CInputManager* inputs = GetInputManager();
+    inputs->SetPreviewCard(1, 0);
+    inputs->SetPreviewChannel(1, 0);
+    inputs->SetDisplayAreas(1, {RECT{0, 0, 960, 540}});
+    PutWindow(0, 1, 1, CRect(0, 0, 1920, 1080));
+    SetPreviewDecoderReady(1);  // the command is offered once the decoders run
+    m_device.Misbehave("GMNR", emulator::Misbehaviour().Counts(2147483647), 0);
+
+    frame->SendMessage(WM_COMMAND, ID_ECHO_WINDOW, 0);
+    EXPECT_EQ(1u, Words("GMNR").size());
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    EXPECT_EQ(2, ctrl->previewMode);
+    CDlgEchoMainWnd* echo = frame->GetEchoWindow();
+    ASSERT_NE(nullptr, echo);
+    CGridView* view = GetGridView();
+    const tagSpliceModel layout = view->GetSpliceModel(0);
+    EXPECT_EQ((std::array<int, 4>{0, 0, layout.wallWidth, layout.wallHeight}),
+              (std::array<int, 4>{ctrl->echoLeft, ctrl->echoTop, ctrl->echoRight, ctrl->echoBottom}));
+    const CRect wall = view->GetWallDrawRect();
+    const double s = view->GetScale();
+    CRect placed;
+    echo->GetWindowRect(&placed);  // the edges are taken as the screen's
+    EXPECT_EQ((std::array<LONG, 4>{wall.left, wall.top, static_cast<LONG>(wall.left + layout.wallWidth * s),
+                                   static_cast<LONG>(wall.top + layout.wallHeight * s)}),
+              (std::array<LONG, 4>{placed.left, placed.top, placed.right, placed.bottom}));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsWaitMessageVisible(); }, 10000));
 }
 
 } // namespace
