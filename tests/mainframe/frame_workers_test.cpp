@@ -1,7 +1,8 @@
 // Tests of the main window's worker threads and preview commands against the
 // emulator, with the real frame and wall view: the scene read-out (35140)
 // of a wall and of the matrix, its failure part-way, live video in the wall
-// windows (35162), the preview command's duplicate-card check (35161), the
+// windows (35162), the preview command's duplicate-card check (35161) and
+// its release of the bound windows (0x415 once every card reported), the
 // echo command without a window to echo (35163) and with a region no wall
 // holds, stopping the preview and
 // rebuilding the video windows (0x418) with the pages and pop-ups they
@@ -666,6 +667,34 @@ TEST_F(FrameWorkersTest, PreviewCommandWithTheEchoOpenOnlyClosesTheEcho)
     EXPECT_EQ(nullptr, frame->GetPreviewDlg());  // the pane is left alone
     EXPECT_EQ(nullptr, frame->GetPreviewPane().m_hWnd);
     EXPECT_TRUE(m_device.Requests().empty());
+}
+
+// Closing the echo releases every bound window card by card; once every card
+// counted has reported, the frame is told by 0x415 and the counts start again.
+TEST_F(FrameWorkersTest, ReleasingTheBoundWindowsPostsCardsReadyOnceEveryCardReported)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->cardCount = 1;  // the command is offered with a card
+    CGridView* view = GetGridView();
+    auto* echo = new CDlgEchoMainWnd(10, 10, 410, 310, view);
+    GetPreviewFrameServices().SetEchoWindow(echo);
+    ASSERT_TRUE(echo->Create(IDD_ECHO_MAIN, view));
+    ctrl->bindings = {{view->m_hWnd, 0}, {frame->m_hWnd, 2}, {echo->m_hWnd, 2}};
+    MSG msg;
+    while (::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_READY, WM_RECORD_CARDS_READY, PM_REMOVE)) {
+    }
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_EQ(nullptr, frame->GetEchoWindow());
+    EXPECT_TRUE(ctrl->bindings.empty());
+    EXPECT_EQ(0, ctrl->cardsToRelease);
+    EXPECT_TRUE(::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_READY, WM_RECORD_CARDS_READY, PM_REMOVE));
+    EXPECT_EQ(0u, msg.wParam);
+    EXPECT_EQ(0, msg.lParam);
+    EXPECT_FALSE(::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_READY, WM_RECORD_CARDS_READY, PM_REMOVE));
 }
 
 TEST_F(FrameWorkersTest, PreviewCardsWithOneMacStopThePreviewCommand)
