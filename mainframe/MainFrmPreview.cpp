@@ -178,7 +178,7 @@ LRESULT CMainFrame::OpenNewPreviewPane()
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     if (GetCommunicateCore()->IsConnected())
         ctrl->LayoutRecordWindows(1);
-    if (ctrl->cardCount < 1 || ctrl->cardCount > 4 || ctrl->cards.empty()) {
+    if (ctrl->cardCount < 1 || ctrl->cardCount > 4) {
         AfxShowMessageBox(m_hWnd, GetLanguageText("MainFrm", "strMessBox11"),
                           GetLanguageText("MainFrm", "strRecordPanel"), MB_OK | MB_ICONINFORMATION);
         return -1;

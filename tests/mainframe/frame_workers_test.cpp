@@ -419,6 +419,27 @@ TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVide
     CPreviewDlg::bindPause = 1000;
 }
 
+// The pane opens by the card count the processor reports, also before the
+// cards themselves were read (it then holds no tile).
+TEST_F(FrameWorkersTest, PreviewPaneOpensByTheReportedCardCountAlone)
+{
+    Connect("card slot=7 type=preview\n");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->cardCount = 1;  // the command is offered with a card
+    ASSERT_TRUE(ctrl->cards.empty());
+    SetPreviewDecoderReady(1);
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_EQ(1, ctrl->cardCount);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    EXPECT_TRUE(frame->GetPreviewPane().IsWindowVisible());
+    EXPECT_EQ(1, ctrl->previewMode);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+}
+
 TEST_F(FrameWorkersTest, LeavingTheProcessorInTheConnectionDialogEndsThePreviewStreams)
 {
     // The preview card streams from a listener of this test's own: it sees
