@@ -5,6 +5,7 @@
 #include "link/AyncSendQueue.h"
 #include "link/CommunicateManagerOverlay.h"
 
+#include "link/CommandRecords.h"
 #include "link/CommandValues.h"
 #include "link/RawFrames.h"
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kUploadChunk = 384;
 constexpr int kMaxPreviewCards = 4;
+// The widest wall in pixels: the most screens a layout's grid holds, each as
+// wide as the largest display mode.
+constexpr int kMaxWallExtent = kMaxSpliceCount * timing::kMaxTotal;
 
 std::string LayerId(int layer, int wall) { return Format("%d%c", layer, WallLetter(wall)); }
 
@@ -308,7 +312,21 @@ int COverlayCommandSet::GetMonitorInfo(UINT address, int frameType, int value1, 
 int COverlayCommandSet::GetMonitorRegion(UINT address, int frameType, int channel, int& value2, int& value3,
                                           int& value4, int& value5)
 {
-    return ReadValues(*this, "GMNR", frameType, address, {channel}, {&value2, &value3, &value4, &value5}, 2);
+    int region[4] = {};
+    if (ReadValues(*this, "GMNR", frameType, address, {channel}, {&region[0], &region[1], &region[2], &region[3]},
+                   2) != 0)
+        return -1;
+    // The region is in wall pixels: a value past the widest wall a layout can
+    // describe is a damaged answer, read as the failed read it is; taken, its
+    // width and its scaled edges overflowed int.
+    for (int value : region)
+        if (value < -kMaxWallExtent || value > kMaxWallExtent)
+            return -1;
+    value2 = region[0];
+    value3 = region[1];
+    value4 = region[2];
+    value5 = region[3];
+    return 0;
 }
 
 int COverlayCommandSet::SetMonitorMode(UINT address, int frameType, int value1, int value2, int value3)

@@ -63,7 +63,8 @@ public:
     // and 6 into a and b; kind 20: 5 to 8 into a to d; else 5 into a. F.
     int GetMonitorInfo(UINT address, int frameType, int value1, int value2, int& recordFirst, int& kind, int& a,
                        int& b, int& c, int& d);
-    // "GMNR" channel: the region (values 2 to 5). F.
+    // "GMNR" channel: the region (values 2 to 5). F. A value beyond the
+    // widest wall fails the read; on failure the outs are left as they were.
     int GetMonitorRegion(UINT address, int frameType, int channel, int& value2, int& value3, int& value4,
                          int& value5);
     // "SMNM", "SMNP": three values. N. "SMNR": channel and region. F.

@@ -13,6 +13,7 @@
 #include "device/DeviceManagers.h"
 #include "device/DeviceModelHost.h"
 #include "device/OutputManager.h"
+#include "external/ShellBatchJob.h"
 #include "link/CommunicateManagerCore.h"
 #include "mainframe/LookApply.h"
 #include "mainframe/MainFrameIds.h"
@@ -188,6 +189,9 @@ CMainFrame::~CMainFrame()
         GetPreviewFrameServices().SetEchoWindow(nullptr);
         delete echo;
     }
+    // The batch job goes with the window that held it; a worker still
+    // running keeps its own hold until it ends.
+    SetBatchJob(nullptr);
     if (GetWallFrameServices() == &m_wallServices)
         SetWallFrameServices(nullptr);
     if (GetDeviceModelHost() == &g_modelHost)

@@ -1,8 +1,9 @@
 // MainFrmPreview.cpp: the main window's record-card preview — the preview
 // pane at the bottom, the echo window it keeps, the commands 35161 to 35164
 // (preview pane, live video in the wall windows, echo window, echo
-// settings), the messages 0x414 to 0x418, the preview stop, and the
-// services the preview windows reach the frame through.
+// settings), the messages 0x414 to 0x418 (0x415 posted by the release
+// completion once every card reported), the preview stop, and the services
+// the preview windows reach the frame through.
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
@@ -71,6 +72,24 @@ public:
 };
 
 CFramePreviewServices g_previewServices;
+
+// The calls of the release completion since the last post: a release calls
+// it once per card it took windows from.
+int g_cardsReleased = 0;
+
+// Given to the controller's release of every bound window: once every card
+// counted for release has reported, the frame hears of it by 0x415 and both
+// counts start again.
+void CountCardReleased()
+{
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    if (++g_cardsReleased != ctrl->cardsToRelease)
+        return;
+    if (CMainFrame* frame = GetMainFrame())
+        frame->PostMessage(WM_RECORD_CARDS_READY, 0, 0);
+    g_cardsReleased = 0;
+    ctrl->cardsToRelease = 0;
+}
 
 void RelayoutView()
 {
@@ -159,7 +178,7 @@ LRESULT CMainFrame::OpenNewPreviewPane()
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     if (GetCommunicateCore()->IsConnected())
         ctrl->LayoutRecordWindows(1);
-    if (ctrl->cardCount < 1 || ctrl->cardCount > 4 || ctrl->cards.empty()) {
+    if (ctrl->cardCount < 1 || ctrl->cardCount > 4) {
         AfxShowMessageBox(m_hWnd, GetLanguageText("MainFrm", "strMessBox11"),
                           GetLanguageText("MainFrm", "strRecordPanel"), MB_OK | MB_ICONINFORMATION);
         return -1;
@@ -363,7 +382,7 @@ void CMainFrame::OnPreviewWindow()
     }
     if (GetEchoWindow() != nullptr) {
         ctrl->sendWindowCommands = 0;
-        ctrl->ReleaseAllWindows(nullptr);
+        ctrl->ReleaseAllWindows(CountCardReleased);
         ClearPreviewBindings();
         EndEchoPreview();
         return;

@@ -70,6 +70,13 @@ Outcome MonitorInfo(M& m)
     return {result, first, kind, a, b, c, d};
 }
 
+Outcome MonitorRegion(M& m)
+{
+    int a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
+    int r = m.GetMonitorRegion(kFixed, 1, 2, a, b, c, d);
+    return {r, a, b, c, d};
+}
+
 Outcome Streams(M& m, int camera)
 {
     int count = kUntouched;
@@ -196,13 +203,15 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
          {0, 3, 9, 5, kUntouched, kUntouched, kUntouched}},
         {"SMNR", "", [](M& m) { return Outcome{m.SetMonitorRegion(kFixed, 1, 2, 0, 0, 960, 540)}; },
          {"<SMNR,2,0,0,960,540>"}, {0}},
-        {"GMNR", "",
-         [](M& m) {
-             int a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
-             int r = m.GetMonitorRegion(kFixed, 1, 2, a, b, c, d);
-             return Outcome{r, a, b, c, d};
-         },
-         {"<GMNR,2>"}, {0, 0, 0, 960, 540}},
+        {"GMNR", "", MonitorRegion, {"<GMNR,2>"}, {0, 0, 0, 960, 540}},
+        {"GMNR region of the widest wall", "<GMNR,2,-1638400,0,1638400,1638400>", MonitorRegion, {"<GMNR,2>"},
+         {0, -1638400, 0, 1638400, 1638400}},
+        {"GMNR region past any wall", "<GMNR,2,0,0,2147483647,2147483647>", MonitorRegion, {"<GMNR,2>"},
+         {-1, kUntouched, kUntouched, kUntouched, kUntouched}},
+        {"GMNR region below any wall", "<GMNR,2,-1638401,0,960,540>", MonitorRegion, {"<GMNR,2>"},
+         {-1, kUntouched, kUntouched, kUntouched, kUntouched}},
+        {"GMNR failed", "<GMNR,RTER,1>", MonitorRegion, {"<GMNR,2>"},
+         {-1, kUntouched, kUntouched, kUntouched, kUntouched}},
         {"SMNM", "", [](M& m) { return Outcome{m.SetMonitorMode(1, kR, 1, 2, 3)}; }, {"<1R,SMNM,1,2,3>"}, {0}},
         {"SMNM RTNS", "<1R,SMNM,RTNS>", [](M& m) { return Outcome{m.SetMonitorMode(1, kR, 1, 2, 3)}; },
          {"<1R,SMNM,1,2,3>"}, {-1}},

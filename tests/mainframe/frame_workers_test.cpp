@@ -1,8 +1,10 @@
 // Tests of the main window's worker threads and preview commands against the
 // emulator, with the real frame and wall view: the scene read-out (35140)
 // of a wall and of the matrix, its failure part-way, live video in the wall
-// windows (35162), the preview command's duplicate-card check (35161), the
-// echo command without a window to echo (35163), stopping the preview and
+// windows (35162), the preview command's duplicate-card check (35161) and
+// its release of the bound windows (0x415 once every card reported), the
+// echo command without a window to echo (35163) and with a region no wall
+// holds, stopping the preview and
 // rebuilding the video windows (0x418) with the pages and pop-ups they
 // leave, the decoders' start and its failure, and the placement of the
 // cards' pictures into the windows.
@@ -417,6 +419,27 @@ TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVide
     CPreviewDlg::bindPause = 1000;
 }
 
+// The pane opens by the card count the processor reports, also before the
+// cards themselves were read (it then holds no tile).
+TEST_F(FrameWorkersTest, PreviewPaneOpensByTheReportedCardCountAlone)
+{
+    Connect("card slot=7 type=preview\n");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->cardCount = 1;  // the command is offered with a card
+    ASSERT_TRUE(ctrl->cards.empty());
+    SetPreviewDecoderReady(1);
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_EQ(1, ctrl->cardCount);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    EXPECT_TRUE(frame->GetPreviewPane().IsWindowVisible());
+    EXPECT_EQ(1, ctrl->previewMode);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+}
+
 TEST_F(FrameWorkersTest, LeavingTheProcessorInTheConnectionDialogEndsThePreviewStreams)
 {
     // The preview card streams from a listener of this test's own: it sees
@@ -667,6 +690,34 @@ TEST_F(FrameWorkersTest, PreviewCommandWithTheEchoOpenOnlyClosesTheEcho)
     EXPECT_TRUE(m_device.Requests().empty());
 }
 
+// Closing the echo releases every bound window card by card; once every card
+// counted has reported, the frame is told by 0x415 and the counts start again.
+TEST_F(FrameWorkersTest, ReleasingTheBoundWindowsPostsCardsReadyOnceEveryCardReported)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->cardCount = 1;  // the command is offered with a card
+    CGridView* view = GetGridView();
+    auto* echo = new CDlgEchoMainWnd(10, 10, 410, 310, view);
+    GetPreviewFrameServices().SetEchoWindow(echo);
+    ASSERT_TRUE(echo->Create(IDD_ECHO_MAIN, view));
+    ctrl->bindings = {{view->m_hWnd, 0}, {frame->m_hWnd, 2}, {echo->m_hWnd, 2}};
+    MSG msg;
+    while (::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_READY, WM_RECORD_CARDS_READY, PM_REMOVE)) {
+    }
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_EQ(nullptr, frame->GetEchoWindow());
+    EXPECT_TRUE(ctrl->bindings.empty());
+    EXPECT_EQ(0, ctrl->cardsToRelease);
+    EXPECT_TRUE(::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_READY, WM_RECORD_CARDS_READY, PM_REMOVE));
+    EXPECT_EQ(0u, msg.wParam);
+    EXPECT_EQ(0, msg.lParam);
+    EXPECT_FALSE(::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_READY, WM_RECORD_CARDS_READY, PM_REMOVE));
+}
+
 TEST_F(FrameWorkersTest, PreviewCardsWithOneMacStopThePreviewCommand)
 {
     Connect("");
@@ -892,6 +943,41 @@ TEST_F(FrameWorkersTest, PlacementBindsEachCardsWindowsInItsOwnPassAndHidesOther
     frame->DestroyWindow();
     PumpMessages();
     SetWallVideoServices(nullptr);
+}
+
+// An echo region no wall can hold (a damaged answer) is not taken: the echo
+// window covers the whole wall as with no region set, not a window placed
+// by edges past int.
+TEST_F(FrameWorkersTest, AnEchoRegionPastAnyWallIsNotTaken)
+{
+    CMainFrame* frame = OpenWithPreviewCard({127, 0, 0, 9});
+    ASSERT_NE(nullptr, frame);
+    CInputManager* inputs = GetInputManager();
+    inputs->SetPreviewCard(1, 0);
+    inputs->SetPreviewChannel(1, 0);
+    inputs->SetDisplayAreas(1, {RECT{0, 0, 960, 540}});
+    PutWindow(0, 1, 1, CRect(0, 0, 1920, 1080));
+    SetPreviewDecoderReady(1);  // the command is offered once the decoders run
+    m_device.Misbehave("GMNR", emulator::Misbehaviour().Counts(2147483647), 0);
+
+    frame->SendMessage(WM_COMMAND, ID_ECHO_WINDOW, 0);
+    EXPECT_EQ(1u, Words("GMNR").size());
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    EXPECT_EQ(2, ctrl->previewMode);
+    CDlgEchoMainWnd* echo = frame->GetEchoWindow();
+    ASSERT_NE(nullptr, echo);
+    CGridView* view = GetGridView();
+    const tagSpliceModel layout = view->GetSpliceModel(0);
+    EXPECT_EQ((std::array<int, 4>{0, 0, layout.wallWidth, layout.wallHeight}),
+              (std::array<int, 4>{ctrl->echoLeft, ctrl->echoTop, ctrl->echoRight, ctrl->echoBottom}));
+    const CRect wall = view->GetWallDrawRect();
+    const double s = view->GetScale();
+    CRect placed;
+    echo->GetWindowRect(&placed);  // the edges are taken as the screen's
+    EXPECT_EQ((std::array<LONG, 4>{wall.left, wall.top, static_cast<LONG>(wall.left + layout.wallWidth * s),
+                                   static_cast<LONG>(wall.top + layout.wallHeight * s)}),
+              (std::array<LONG, 4>{placed.left, placed.top, placed.right, placed.bottom}));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsWaitMessageVisible(); }, 10000));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
+#include "external/ShellBatchJob.h"
 #include "link/CommunicateManagerDevice.h"
 #include "mainframe/FrameDialogs.h"
 #include "mainframe/MainFrameIds.h"
@@ -1077,6 +1078,18 @@ public:
 private:
     SOCKET m_socket;
 };
+
+// The batch job the batch dialog gave the window is let go with the window.
+TEST_F(MainFrameTest, TheBatchJobGoesWithTheWindow)
+{
+    ASSERT_NE(nullptr, Open());
+    auto job = std::make_shared<CShellBatchJob>();
+    std::weak_ptr<CShellBatchJob> held = job;
+    SetBatchJob(std::move(job));
+    Close();
+    EXPECT_EQ(nullptr, GetBatchJob());
+    EXPECT_TRUE(held.expired());
+}
 
 TEST_F(MainFrameTest, ClosingStopsTheRecordCardsChannelsOnceTheDecoderIsReady)
 {

@@ -20,6 +20,7 @@ std::vector<size_t> CountFields(std::string_view word)
         {"GWNN", {1}},        // windows of a scene
         {"GMNN", {0}},        // preview cards
         {"GMNP", {1, 2}},     // a preview card's mosaic rows and columns
+        {"GMNR", {1, 2, 3, 4}},  // a wall's echo region, edges in pixels
         {"GTLN", {1}},        // subtitle items of a wall
         {"GBMG", {1, 2}},     // slot columns and rows of the chassis
         {"GSYN", {0}},        // 3D-sync ports
