@@ -534,26 +534,28 @@ BOOL CRestoreDlg::RestorePortNames()
         return FALSE;
     CInputManager* inputs = GetInputManager();
     CInputManager* outputs = GetOutputManager();
-    CString deviceNames = GetPortNameFilePath();
+    // The device's names file through the settings manager, as every other
+    // reader and writer of it: a file missing now is made UTF-16 first, so
+    // names in any script survive (the bare profile functions make an ANSI
+    // file, which turns them into question marks).
+    CSysConfManager deviceNames;
+    deviceNames.SetFilePath(GetPortNameFilePath());
     for (int i = 0; i < inputs->GetCount(); ++i) {
         // Names as long as the port record holds (127 characters) survive.
         CString name = names.GetInPortName(i).Left(kPortNameLength - 1);
         inputs->SetPortName(i, name);
-        CString key, type;
-        key.Format(L"%d", i);
+        CString type;
         type.Format(L"%x", inputs->GetCardType(i));
         // The name as backed up, byte for byte: a backed-up name already
         // carries its caption when the operator gave it, and one caption
         // more at each round trip grew every name.
-        ::WritePrivateProfileStringW(L"InPortName", key, name, deviceNames);
-        ::WritePrivateProfileStringW(L"PortType", key, type, deviceNames);
+        deviceNames.SetInPortName(i, name);
+        deviceNames.SetPortType(i, type);
     }
     for (int j = 0; j < outputs->GetCount(); ++j) {
         CString name = names.GetOutPortName(j).Left(kPortNameLength - 1);
         outputs->SetPortName(j, name);
-        CString key;
-        key.Format(L"%d", j);
-        ::WritePrivateProfileStringW(L"OutPortName", key, name, deviceNames);
+        deviceNames.SetOutPortName(j, name);
     }
     if (g_neighbours.refreshPortTrees)
         g_neighbours.refreshPortTrees();

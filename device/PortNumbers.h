@@ -31,12 +31,19 @@ inline constexpr int32_t SubPartNumber(int32_t p, int j, int k) { return p | (((
 
 // The split code v (bits 16-31 of an input status): up to 10, v parts
 // without sub-parts; above, v / 10 parts of v % 10 sub-parts (44: four of four).
+// The largest part or sub-part number a code makes is v itself, and a
+// number is told from its port by bits 16-23 alone: a code above 255 would
+// make parts that address their physical port (or overflow the int, and
+// tens of thousands of records per port), so it makes no parts at all.
+inline constexpr int32_t kLargestSplitCode = 255;
 struct SplitCode {
     int parts;
     int subParts;
 };
 inline constexpr SplitCode DecodeSplitCode(int32_t v)
 {
+    if (v < 0 || v > kLargestSplitCode)
+        return SplitCode{0, 0};
     return v <= 10 ? SplitCode{v, 0} : SplitCode{v / 10, v % 10};
 }
 

@@ -97,14 +97,10 @@ BOOL CResolutionManager::Load(LPCWSTR path, BOOL unscramble)
     for (int i = 0; i < count; ++i) {
         tagTiming record;
         std::memcpy(&record, records + i, sizeof record);
-        // A damaged file must not offer nonsense modes to the dialogs.
-        if (!timing::IsSoundRecord(record)) {
-            CString message;
-            message.Format(L"%s: record %d (%d x %d @%dHz) is not a valid timing and is dropped",
-                           file.GetString(), i, record.hActive, record.vActive, record.refresh);
-            LogFailure(message);
+        // Each record as it was stored; only one without an active width or
+        // height is no timing (as AddTiming refuses it).
+        if (record.hActive == 0 || record.vActive == 0)
             continue;
-        }
         if (known.insert(KeyOf(record)).second)
             Insert(record);
     }

@@ -20,8 +20,8 @@ public:
     void LoadBasicTimings();
 
     // Merges the timing file's records into the list (those it has already
-    // are skipped; records failing timing::IsSoundRecord are dropped and logged;
-    // only the first kMaxStoredTimings records are read, the rest logged);
+    // are skipped, as are records without an active width or height; only
+    // the first kMaxStoredTimings records are read, the rest logged);
     // false when the file is missing or shorter than one record. A null
     // path reads the per-device file.
     BOOL Load(LPCWSTR path, BOOL unscramble) override;

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -360,6 +361,9 @@ TEST_F(BackupDialogs, RestoreOfPortNamesKeepsEveryNameByteForByte)
         for (int j = 0; j < 8; ++j)
             names.SetOutPortName(j, (L"out" + std::to_wstring(j)).c_str());
     }
+    // The device's names file gone meanwhile: the restore makes it anew as
+    // UTF-16, so the Chinese name below is kept, not turned to "?".
+    std::filesystem::remove(std::filesystem::path(std::wstring(GetPortNameFilePath())));
     Run<CRestoreDlg>([&](DialogDriver& d) {
         d.SetCheck(IDC_CHECK_HARDWARE_PARAM, false);
         d.Press(IDOK);
@@ -380,6 +384,14 @@ TEST_F(BackupDialogs, RestoreOfPortNamesKeepsEveryNameByteForByte)
             << i;
     GetPrivateProfileStringW(L"OutPortName", L"7", L"", text, 256, ini.c_str());
     EXPECT_STREQ(L"out7", text);
+    // Made anew as the UTF-16 file every reader of it expects.
+    {
+        std::ifstream made(std::filesystem::path(ini), std::ios::binary);
+        char mark[2] = {};
+        made.read(mark, 2);
+        EXPECT_EQ('\xFF', mark[0]);
+        EXPECT_EQ('\xFE', mark[1]);
+    }
     for (const std::string& word : Words())
         EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
 

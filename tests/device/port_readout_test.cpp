@@ -175,6 +175,9 @@ TEST_F(PortReadout, SubPartTestCases)
         {"input 1 status=0x30000", {1, 0x10001, 0x20001, 0x30001}, {3, 0, 0, 0}, 4},
         {"input 1 status=0x160000", {1, 0x10001, 0xB0001, 0xC0001, 0x20001, 0x150001, 0x160001},
          {2, 2, 0, 0, 2, 0, 0}, 7},
+        // A code above 255 makes no parts: the port stands alone.
+        {"input 1 status=0x1010000", {1}, {0}, 1},
+        {"input 1 status=0xFFFF0000", {1}, {0}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
@@ -191,6 +194,25 @@ TEST_F(PortReadout, SubPartTestCases)
         TearDown();
         SetUp();
     }
+}
+
+// The largest split code, 255, makes 25 parts of 5 sub-parts, the last
+// sub-part numbered 255 in the byte that marks a part.
+TEST_F(PortReadout, TheLargestSplitCodeMakesEveryPartAndSubPart)
+{
+    Connect("chassis 1x2\ncard slot=1 type=input ports=1\nfeature 848 0\ninput 1 status=0xFF0000\n");
+    CInputManager* inputs = GetInputManager();
+    ASSERT_EQ(1, inputs->ReadWallInputs());
+    std::vector<int> expected{1};
+    for (int j = 1; j <= 25; ++j) {
+        expected.push_back(1 | (j << 16));
+        for (int k = 1; k <= 5; ++k)
+            expected.push_back(1 | ((j * 10 + k) << 16));
+    }
+    std::vector<int> numbers = PortNumbers(*inputs);
+    ASSERT_GE(numbers.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<int>(numbers.begin(), numbers.begin() + expected.size()));
+    EXPECT_EQ(25, inputs->GetPortKind(0));
 }
 
 // With feature 848 a split status gives the whole port when the port text
