@@ -98,8 +98,6 @@ int CCommunicateCore::ExchangeForReply(const FrameBuilder& frame, char* reply, i
     // A reply for another word (or none) is a failed exchange.
     if (!ReplyCarries(reply, static_cast<size_t>(replySize), word))
         return kLinkFailure;
-    if (networkLink == &m_network || serialToo)
-        NoteAnsweredExchange();
     return result;
 }
 
@@ -264,8 +262,6 @@ std::vector<char> CCommunicateCore::SendRawString(const char* bytes, int count)
         }
         WriteLinkLog(ReplyText(reply, static_cast<size_t>(received)));
     }
-    if (received > 0)
-        NoteAnsweredExchange();
     return std::vector<char>(reply, reply + received);
 }
 
@@ -274,32 +270,9 @@ std::vector<char> CCommunicateCore::SendRawStringCopy(const char* bytes, int cou
     return SendRawString(bytes, count);
 }
 
-int CCommunicateCore::CheckLink()
-{
-    if (!IsConnected())
-        return 0;
-    const unsigned answered = m_answeredExchanges.load();
-    if (m_answeredAtLastCheck.exchange(answered) != answered)
-        return 1;
-    if (!m_linkLock.TryLock())
-        return 1;
-    // "RQZT" as a plain exchange: a processor that stays silent fails this
-    // check only (the three-strikes rule decides), where a framed
-    // exchange's time-out would close the link with a box of its own.
-    char frameBuffer[kNumericBufferSize] = {};
-    FrameBuilder frame(frameBuffer, sizeof frameBuffer);
-    frame.Head(1, kConnectAddress, "RQZT", HeadTypes::UpTo8).Close();
-    const std::string_view bytes = frame.Frame();
-    const std::vector<char> reply = SendRawString(bytes.data(), static_cast<int>(bytes.size()));
-    m_linkLock.Unlock();
-    // The probe's own answer is no news for the next check.
-    m_answeredAtLastCheck = m_answeredExchanges.load();
-    if (reply.empty() || !ReplyCarries(reply.data(), reply.size(), "RQZT"))
-        return 0;
-    uint32_t values[4] = {};
-    const int count = ParseNumericReply(ReplyText(reply.data(), reply.size()), "RQZT", values, 4, false);
-    return count >= 1 && count < kLinkFailure && values[0] == kUdpModelCode ? 1 : 0;
-}
+// The link is never probed: a processor that went away shows itself by the
+// next exchange's failure.
+int CCommunicateCore::CheckLink() { return 1; }
 
 int CCommunicateCore::OpenSerial(int portIndex, DWORD baud)
 {
@@ -372,27 +345,25 @@ void CCommunicateCore::EnumerateComPorts(CString& list)
 
 void CCommunicateCore::EnumerateComPortsFrom(HKEY key, CString& list)
 {
-    DWORD valueCount = 0, longestName = 0, longestData = 0;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valueCount, &longestName,
-                         &longestData, nullptr, nullptr)
+    DWORD valueCount = 0, longestName = 0;
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valueCount, &longestName,
+                         nullptr, nullptr, nullptr)
         != ERROR_SUCCESS)
         return;
-    // Buffers as long as the longest name and data, so a long port name
-    // ("COM100") never ends the list early.
-    std::vector<wchar_t> name(longestName + 1);
-    std::vector<wchar_t> data(longestData / sizeof(wchar_t) + 2);
+    // A port's name is read into 6 bytes ("COM99" and its zero at most); the
+    // first value that cannot be read, a longer name among them, ends the
+    // list. One byte more than the read may fill keeps the text terminated.
+    constexpr DWORD kNameBytes = 6;
+    std::vector<char> name(longestName + 1);
     for (DWORD i = 0; i < valueCount; ++i) {
         DWORD nameLength = static_cast<DWORD>(name.size());
-        DWORD dataBytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
-        DWORD type = 0;
-        std::fill(data.begin(), data.end(), L'\0');
-        LONG status = RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type,
-                                    reinterpret_cast<BYTE*>(data.data()), &dataBytes);
-        if (status == ERROR_NO_MORE_ITEMS)
+        char data[kNameBytes + 1] = {};
+        DWORD dataBytes = kNameBytes;
+        if (RegEnumValueA(key, i, name.data(), &nameLength, nullptr, nullptr, reinterpret_cast<BYTE*>(data),
+                          &dataBytes)
+            != ERROR_SUCCESS)
             break;
-        if (status != ERROR_SUCCESS || type != REG_SZ)
-            continue;
         list += L",";
-        list += data.data();
+        list += CString(CStringA(data));
     }
 }

@@ -101,10 +101,8 @@ public:
 
     // ---- Link state
     bool IsConnected() const { return LinkState.load() != 0; }
-    // The link check (the main window's timer, off its thread): 1 when an
-    // exchange was answered since the last check, or when another exchange
-    // holds the link (a busy link is not a lost one); otherwise "RQZT" is
-    // sent, and 1 only when it answers 1408. 0 without a link.
+    // The link check of the main window's timer: always 1, and nothing is
+    // sent (the processor is never probed).
     int CheckLink();
     // Opens the serial link (0-based index, 8N1); non-zero when open.
     int OpenSerial(int portIndex, DWORD baud);
@@ -126,7 +124,8 @@ public:
     int ProbeSceneFeature(UINT address, int frameType);
 
     // ---- Serial ports
-    // Appends ",COMn" for every port the registry lists.
+    // Appends ",COMn" for the ports the registry lists, in its order, up to
+    // the first one it cannot read (a name of 6 or more characters too).
     void EnumerateComPorts(CString& list);
     // The same from an open key whose values name the ports.
     static void EnumerateComPortsFrom(HKEY key, CString& list);
@@ -143,16 +142,12 @@ public:
     int m_nLogoFeature;  // 513, the input-logo feature code of "GFNS"
 
 protected:
-    // Counts an exchange the processor answered (the link check's evidence).
-    void NoteAnsweredExchange() { ++m_answeredExchanges; }
     // One chunk frame of a bitmap upload (head, raw bytes, ">") on the open
     // link, serial before network: 0 when answered "RTOK", -2 when not,
     // 0x10000 without a link.
     int ExchangeUploadChunk(const std::string& frame);
 
     CLinkLock m_linkLock;
-    std::atomic<unsigned> m_answeredExchanges{0};
-    std::atomic<unsigned> m_answeredAtLastCheck{0};
     CLinkLock m_discoveryLock;  // exchanges on any other link (discovery)
     CSerialPort m_serial;
     CDeviceSocket m_network;

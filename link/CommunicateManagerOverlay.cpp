@@ -83,9 +83,14 @@ TextReply ReadTextReply(CCommunicateCore& link, const char* word, const std::str
         return reply;
     std::string_view rest = answer.substr(at + 5);
     rest = rest.substr(0, rest.find('>'));
-    for (size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
+    // As many fields as the text-fields sender has slots (8192); the rest of
+    // a longer reply is not read.
+    const size_t slots = static_cast<size_t>(CCommunicateCore::kValueCapacity);
+    for (size_t comma; reply.fields.size() < slots && (comma = rest.find(',')) != std::string_view::npos;
+         rest.remove_prefix(comma + 1))
         reply.fields.emplace_back(rest.substr(0, comma));
-    reply.fields.emplace_back(rest);
+    if (reply.fields.size() < slots)
+        reply.fields.emplace_back(rest);
     reply.result = static_cast<int>(reply.fields.size());
     return reply;
 }
@@ -119,7 +124,6 @@ int CCommunicateCore::ExchangeUploadChunk(const std::string& frame)
     WriteLinkLog(answer);
     if (answer.find("RTOK") == std::string_view::npos)
         return -2;
-    NoteAnsweredExchange();
     return 0;
 }
 

@@ -30,7 +30,12 @@ constexpr int kMaxSceneWindows = static_cast<int>(kMaxSceneValues) / kRecordFiel
 
 bool IsWallGroup(int group) { return group >= 0 && group <= 5; }
 
-std::string SceneId(int scene, int group) { return Format("%d%c", scene, WallLetter(group)); }
+// The scene text: the number and the group's letter ("A" to "F" for the
+// walls, "N" for the matrix); a group with no letter writes no text at all.
+std::string SceneId(int scene, int group)
+{
+    return IsWallGroup(group) || group == kMatrixGroup ? Format("%d%c", scene, WallLetter(group)) : std::string();
+}
 
 // One reply field as a value: a field with a letter "A" to "F" loses its
 // last character; then its leading decimal number.

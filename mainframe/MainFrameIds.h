@@ -22,8 +22,6 @@ inline constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 23;
 // Private: runs a queued call on the frame's thread (lParam: a heap
 // std::function<void()> that the handler deletes).
 inline constexpr UINT WM_POST_ON_WINDOW_THREAD = WM_APP + 24;
-// Private: the link check's answer from its worker (wParam: 1 good, 0 failed).
-inline constexpr UINT WM_LINK_CHECK_RESULT = WM_APP + 25;
 // Private: the RTSP channels met errors; the frame shows a box for each.
 inline constexpr UINT WM_RTSP_ERRORS = WM_APP + 26;
 

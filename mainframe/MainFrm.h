@@ -275,7 +275,6 @@ protected:
     // lParam: the call (const std::function<void()>*).
     afx_msg LRESULT OnRunOnWindowThread(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPostOnWindowThread(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnLinkCheckAnswer(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRibbonCategoryChanged(WPARAM wParam, LPARAM lParam);
     // The preview messages 0x414 to 0x418 and 0x855 (no parameters).
     afx_msg LRESULT OnStartEcho(WPARAM wParam, LPARAM lParam);
@@ -365,7 +364,6 @@ private:
     CMFCRibbonCategory* m_pMainCategory;
     UINT m_nAppLook;
     int m_nLinkFailures;
-    bool m_linkCheckRunning = false;  // a probe is out on a worker
     // A close came while the wait box ran (its modal loop is this window's
     // member's) or a stage's thread still used this window: the window is
     // hidden and goes once both are over.

@@ -34,7 +34,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_PLACE_PREVIEW_WINDOWS, OnPlacePreviewWindows)
     ON_MESSAGE(WM_RUN_ON_WINDOW_THREAD, OnRunOnWindowThread)
     ON_MESSAGE(WM_POST_ON_WINDOW_THREAD, OnPostOnWindowThread)
-    ON_MESSAGE(WM_LINK_CHECK_RESULT, OnLinkCheckAnswer)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnRibbonCategoryChanged)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
@@ -142,26 +141,8 @@ void CMainFrame::OnLinkCheckTimer()
         KillTimer(TIMER_LINK_CHECK);
         return;
     }
-    if (linkProbe) {
-        OnLinkCheckResult(linkProbe());
-        return;
-    }
-    // The probe may wait for the link's time-out: it runs on a worker, one at
-    // a time, and its answer comes back to this thread.
-    if (m_linkCheckRunning)
-        return;
-    HWND self = m_hWnd;
-    m_linkCheckRunning = m_workers.Start([self] {
-        const int good = GetCommunicateCore()->CheckLink();
-        ::PostMessageW(self, WM_LINK_CHECK_RESULT, static_cast<WPARAM>(good), 0);
-    });
-}
-
-LRESULT CMainFrame::OnLinkCheckAnswer(WPARAM wParam, LPARAM)
-{
-    m_linkCheckRunning = false;
-    OnLinkCheckResult(static_cast<int>(wParam));
-    return 0;
+    // The check answers at once (it sends nothing): it runs here.
+    OnLinkCheckResult(linkProbe ? linkProbe() : link->CheckLink());
 }
 
 void CMainFrame::OnLinkCheckResult(int good)

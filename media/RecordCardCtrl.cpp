@@ -7,6 +7,7 @@
 #include "device/InputManager.h"
 #include "link/CommunicateManagerDevice.h"
 #include "link/CommunicateManagerOverlay.h"
+#include "link/WallCommandHooks.h"
 #include "media/RtspPlayer.h"
 
 #include <algorithm>
@@ -53,9 +54,19 @@ void RepaintWallView()
 CRecordCardCtrl* g_recordCardCtrl = nullptr;
 std::mutex g_recordCardCtrlLock;
 
+// The window commands ask this before they send: while the wall shows the
+// cards' video (display mode 1) and the window commands are not switched on,
+// the processor's windows stay as they are. Without a controller nothing
+// holds them (the query reads the one controller, so it can stay registered).
+bool WindowCommandsHeld()
+{
+    std::lock_guard<std::mutex> guard(g_recordCardCtrlLock);
+    return g_recordCardCtrl && g_recordCardCtrl->previewMode == 1 && g_recordCardCtrl->sendWindowCommands == 0;
+}
+
 } // namespace
 
-CRecordCardCtrl::CRecordCardCtrl() = default;
+CRecordCardCtrl::CRecordCardCtrl() { SetPreviewHoldQuery(&WindowCommandsHeld); }
 
 CRecordCardCtrl::~CRecordCardCtrl() { DeleteCards(); }
 

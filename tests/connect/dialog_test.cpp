@@ -513,7 +513,7 @@ protected:
         ASSERT_TRUE(m_line.Ready()) << m_line.Error();
         std::string portA = m_line.PortA();
         m_ports = std::make_unique<RegisteredComPorts>(
-            std::vector<std::wstring>{L"COM3", L"COM100", L"COM1", std::wstring(portA.begin(), portA.end())});
+            std::vector<std::wstring>{L"COM3", L"COM1", std::wstring(portA.begin(), portA.end())});
         ASSERT_TRUE(m_ports->Ready());
     }
     void TearDown() override
@@ -544,8 +544,7 @@ TEST_F(SerialConnectDialog, ListsThePortsAndConnectsOverTheSerialLine)
     INT_PTR result = Run([&](DialogDriver& d) {
         std::vector<std::wstring> items = ComboItems(d, IDC_COMBO_COM);
         auto place = [&](const wchar_t* name) { return std::find(items.begin(), items.end(), name) - items.begin(); };
-        EXPECT_LT(place(L"COM1"), place(L"COM100"));
-        EXPECT_LT(place(L"COM100"), place(L"COM3"));
+        EXPECT_LT(place(L"COM1"), place(L"COM3"));
         EXPECT_LT(place(L"COM3"), static_cast<std::ptrdiff_t>(items.size()));
         EXPECT_EQ(static_cast<int>(items.size()) - 1, d.ComboSelection(IDC_COMBO_COM));
         EXPECT_EQ(L"115200", std::wstring(d.Text(IDC_EDIT_CUR_BAUD)));

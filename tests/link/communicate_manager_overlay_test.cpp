@@ -248,6 +248,13 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
         {"OVRP three streams are unnamed", "", [](M& m) { return Streams(m, 2); }, {"<OVRP,2>"},
          {-1, 3, 3, 0, 0, 0}},
         {"OVRP negative count", "<OVRP,1,-4>", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {-1, 0, 0}},
+        {"OVRP count beyond the 8192 slots", "<OVRP,1,2147483647>",
+         [](M& m) {
+             Outcome o = Streams(m, 1);
+             o.resize(3);
+             return o;
+         },
+         {"<OVRP,1>"}, {-1, 8192, 8192}},
         {"OVRP answered RTOK", "<OVRP,RTOK>", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {0, kUntouched, 0}},
         {"OVTM", "",
          [](M& m) {

@@ -120,6 +120,14 @@ TEST_F(SceneCommands, EveryMethodFrameResultAndOuts)
         {"SAVE", "", [](M& m) { return Outcome{m.SaveSceneNumber(kFixed, 1, 7, kWallB)}; }, {"<SAVE,7B>"}, {0}},
         {"SAVE of the matrix", "", [](M& m) { return Outcome{m.SaveSceneNumber(kFixed, 1, 3, kMatrix)}; },
          {"<SAVE,3N>"}, {0}},
+        {"SAVE of a group with no letter sends no scene text", "",
+         [](M& m) { return Outcome{m.SaveSceneNumber(kFixed, 1, 7, 6)}; }, {"<SAVE,>"}, {0x10001}},
+        {"RSCN of a group with no letter sends no scene text", "",
+         [](M& m) {
+             CString name;
+             return Outcome{m.ReadSceneName(kFixed, 1, 7, -1, name) == -1};
+         },
+         {"<RSCN>"}, {0}},
         {"SAVE error code passed on", "<SAVE,RTER,9>",
          [](M& m) { return Outcome{m.SaveSceneNumber(kFixed, 1, 7, kWallB)}; }, {"<SAVE,7B>"}, {0x10001}},
         {"SAVE RTNS", "<SAVE,RTNS>", [](M& m) { return Outcome{m.SaveSceneNumber(kFixed, 1, 7, kWallB)}; },

@@ -324,9 +324,9 @@ TEST_F(SerialLink, WriteOnlyPortThatStopsDrainingRefusesLinesAndCloses)
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
-// The port list reads every value, whatever the length of its name or data,
-// in the registry's order.
-TEST(SerialPortList, ListsEveryPortOfTheKey)
+// The port list reads the key's values in order; a name too long for its
+// 6 bytes ends it.
+TEST(SerialPortList, ListsThePortsUpToTheFirstLongName)
 {
     std::wstring path = L"Software\\OrvantaTests\\SerialPortList";
     RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
@@ -338,13 +338,14 @@ TEST(SerialPortList, ListsEveryPortOfTheKey)
                        static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t)));
     };
     set(L"\\Device\\Serial0", L"COM1");
-    set(L"\\Device\\Serial1", L"COM100");
-    set(L"\\Device\\Serial2", L"COM3");
+    set(L"\\Device\\Serial1", L"COM10");
+    set(L"\\Device\\Serial2", L"COM100");
+    set(L"\\Device\\Serial3", L"COM3");
     CString list = L"start";
     CCommunicateCore::EnumerateComPortsFrom(key, list);
     RegCloseKey(key);
     RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
-    EXPECT_STREQ(L"start,COM1,COM100,COM3", list);
+    EXPECT_STREQ(L"start,COM1,COM10", list);
 }
 
 } // namespace

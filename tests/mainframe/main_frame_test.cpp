@@ -407,7 +407,9 @@ TEST_F(MainFrameTest, StageOneArmsTheLinkCheckWhichDisconnectsAfterThreeFailures
     EXPECT_EQ(1u, m_boxes.Count());
 }
 
-TEST_F(MainFrameTest, TheLinkCheckProbesOnlyAnIdleLinkAndDisconnectsASilentOneOnce)
+// The link check never probes the processor: checks come and go, nothing
+// is sent, and a processor that stopped answering keeps its link.
+TEST_F(MainFrameTest, TheLinkCheckSendsNothingAndKeepsTheLink)
 {
     ConnectTcp();
     CMainFrame* frame = Open(3);
@@ -418,41 +420,13 @@ TEST_F(MainFrameTest, TheLinkCheckProbesOnlyAnIdleLinkAndDisconnectsASilentOneOn
     readout->SetStage(1);
     frame->SendMessage(WM_INIT_STAGE_DONE, 0, 0);
     m_device.ClearLog();
-    auto probed = [this] {
-        for (const std::string& request : m_device.Requests())
-            if (request.find("RQZT") != std::string::npos)
-                return true;
-        return false;
-    };
-
-    // A busy link: slow exchanges on another thread hold it across many
-    // checks; none is sent a probe, none fails.
-    m_device.Misbehave("GSTA", emulator::Misbehaviour().Delay(1200), 3);
-    std::atomic<bool> busyDone{false};
-    std::thread busy([&] {
-        for (int i = 0; i < 3; ++i)
-            GetDeviceCommandSet()->GetDeviceStatus(CDeviceCommandSet::kConnectAddress, 1);
-        busyDone = true;
-    });
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return busyDone.load(); }, 10000));
-    busy.join();
+    m_device.Misbehave("RQZT", emulator::Misbehaviour().NoReply(), 100);
+    testsupport::PumpFor(1500);  // several checks
+    EXPECT_EQ(0u, m_device.RequestCount());
     EXPECT_TRUE(Manager()->IsConnected());
     EXPECT_EQ(0, frame->GetLinkFailureCount());
-    EXPECT_FALSE(probed()) << "a probe went out on a busy link";
-
-    // An idle link is probed.
-    EXPECT_TRUE(testsupport::PumpUntil(probed, 3000));
-    EXPECT_TRUE(Manager()->IsConnected());
+    EXPECT_TRUE(TimerArmed(frame, TIMER_LINK_CHECK));
     EXPECT_EQ(0u, m_boxes.Count());
-
-    // The processor stops answering: three failed probes, one disconnect,
-    // one box (each probe waits out the link's reply time).
-    m_device.Misbehave("RQZT", emulator::Misbehaviour().NoReply(), 100);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !Manager()->IsConnected(); }, 40000));
-    testsupport::PumpFor(600);
-    ASSERT_EQ(1u, m_boxes.Count());
-    EXPECT_STREQ(L"Disconnected ...", m_boxes.Boxes()[0].text);
-    EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
 }
 
 TEST_F(MainFrameTest, RestoreRedrawsTheSwitchPageThroughItsNeighbour)

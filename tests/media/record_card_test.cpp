@@ -2,6 +2,7 @@
 // card read-out, the mosaic layout written into the wall input ports (a
 // mosaic beyond 8 x 8 refused), and the layout-kind arithmetic as a table.
 #include "device/InputManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RecordLayout.h"
 #include "media/RtspPlayer.h"
@@ -221,6 +222,35 @@ TEST_F(RecordCards, TooManyCardsFail)
     EXPECT_TRUE(ctrl->cards.empty());
     EXPECT_EQ(0, ctrl->LayoutRecordWindows(1));
     EXPECT_EQ((std::vector<std::string>{"<GMNN>", "<GMNN>"}), Requests());
+}
+
+// The controller itself holds the window commands while the wall shows the
+// cards' video and the window commands are off; the other modes, the switch
+// turned on and no controller at all let them go out.
+TEST_F(RecordCards, VideoOnTheWallHoldsTheWindowCommands)
+{
+    ConnectCards(0);
+    CWallCommandSet* link = GetWallCommandSet();
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    struct Case {
+        int mode;
+        int send;
+        bool held;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {2, 0, false}, {3, 0, false}, {4, 0, false}};
+    for (const Case& c : cases) {
+        ctrl->previewMode = c.mode;
+        ctrl->sendWindowCommands = c.send;
+        m_device->ClearLog();
+        link->CloseWindow(22530, 1, 7, 0);
+        link->MoveWindowLayer(22530, 1, 7, 2, 0);
+        EXPECT_EQ(c.held ? 0u : 2u, Requests().size()) << "mode " << c.mode << ", send " << c.send;
+    }
+    ctrl->previewMode = 1;
+    ctrl->sendWindowCommands = 0;
+    DeleteRecordCardCtrl();
+    m_device->ClearLog();
+    link->CloseWindow(22530, 1, 7, 0);
+    EXPECT_EQ((std::vector<std::string>{"<SHUT,7A>"}), Requests());
 }
 
 TEST_F(RecordCards, ReleasingWithoutBindingsCallsNothing)
