@@ -15,7 +15,6 @@
 
 class CDC;
 class CKitCommandBarAnimation;
-class CKitPaintRecord;
 class CKitCommandBarSite;
 class CKitCommandBarKeyboardTip;
 class CKitControl;
@@ -133,10 +132,6 @@ public:
     // Whether another bar or a focused field holds the mouse, so that moves
     // over this bar change nothing.
     virtual BOOL IsMouseLocked() const;
-    // Appends to the record what DrawCommandBar reads of the bar; FALSE when
-    // the bar cannot tell it. The bar's painting does not rest on it: a
-    // redraw asked always draws.
-    virtual BOOL RecordPaintState(CKitPaintRecord& /*record*/) { return FALSE; }
 
     // Non-virtual operations.
     CKitCommandBarSite* GetSite() const;

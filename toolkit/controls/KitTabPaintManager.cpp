@@ -1,6 +1,5 @@
 // The tab paint manager: options, fonts, choosing appearance and colour
-// sets, measuring and drawing tab content, and drawing the control. Its
-// setters and refresh move the appearance count (PaintRecord.h).
+// sets, measuring and drawing tab content, and drawing the control.
 #include "toolkit/controls/KitTabPaintManager.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ModuleServices.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 CKitTabPaintManager::CKitTabPaintManager()
     : m_bHotTracking(FALSE), m_bShowIcons(TRUE), m_bBoldSelected(FALSE), m_bBoldNormal(FALSE),
@@ -65,9 +63,6 @@ CKitTabPaintManagerAppearanceSet* CKitTabPaintManager::SetAppearance(int nAppear
 
 CKitTabPaintManagerAppearanceSet* CKitTabPaintManager::SetAppearanceSet(CKitTabPaintManagerAppearanceSet* pSet)
 {
-    // A new set may take the old one's address: its pointer alone does not
-    // tell a kept picture that the looks changed.
-    KitAppearanceChanged();
     if (pSet != nullptr) {
         delete m_pAppearanceSet;
         m_pAppearanceSet = pSet;
@@ -99,7 +94,6 @@ CKitTabPaintManagerColorSet* CKitTabPaintManager::SetColor(int nColor)
 
 CKitTabPaintManagerColorSet* CKitTabPaintManager::SetColorSet(CKitTabPaintManagerColorSet* pSet)
 {
-    KitAppearanceChanged();
     if (pSet != nullptr) {
         delete m_pColorSet;
         m_pColorSet = pSet;
@@ -112,14 +106,12 @@ CKitTabPaintManagerColorSet* CKitTabPaintManager::SetColorSet(CKitTabPaintManage
 
 void CKitTabPaintManager::SetLayout(int nLayout)
 {
-    KitAppearanceChanged();
     m_nLayout = nLayout;
     RefreshAll();
 }
 
 void CKitTabPaintManager::SetPosition(int nPosition)
 {
-    KitAppearanceChanged();
     m_nPosition = nPosition;
     RefreshAll();
 }
@@ -137,7 +129,6 @@ void CKitTabPaintManager::RefreshAll()
 
 void CKitTabPaintManager::RefreshMetrics()
 {
-    KitAppearanceChanged();
     if (m_bUseStandardFont) {
         LOGFONT lf = {};
         GetIconTitleLogFont(&lf);
@@ -151,7 +142,6 @@ void CKitTabPaintManager::RefreshMetrics()
 
 void CKitTabPaintManager::SetFontIndirect(const LOGFONT* pLogFont, BOOL bStandard)
 {
-    KitAppearanceChanged();
     m_bUseStandardFont = bStandard;
     if (pLogFont == nullptr)
         return;

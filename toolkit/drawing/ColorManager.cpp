@@ -8,7 +8,6 @@
 
 #include "toolkit/drawing/ColorMath.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 
@@ -93,7 +92,6 @@ int LunaColumn(KitCurrentSystemTheme kind)
 
 void AFXAPI CKitColorManager::SetSystemSource(const SystemSource* pSource)
 {
-    KitAppearanceChanged();
     g_pSource = pSource;
 }
 
@@ -124,7 +122,6 @@ COLORREF CKitColorManager::GetColor(int nIndex) const
 
 void CKitColorManager::SetColor(int nIndex, COLORREF clr)
 {
-    KitAppearanceChanged();
     if (nIndex >= 0 && nIndex < KIT_COLOR_COUNT)
         m_arrColor[nIndex] = clr;
 }
@@ -293,7 +290,6 @@ void CKitColorManager::ApplyContrastRules(BOOL bHighContrast)
 
 void CKitColorManager::RefreshColors()
 {
-    KitAppearanceChanged();
     m_systemTheme = DetectSystemTheme();
     BOOL bLowColor = IsLowColor(nullptr);
     ReadSystemColors();

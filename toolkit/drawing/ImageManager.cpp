@@ -16,7 +16,6 @@
 #include "platform/ui/DC.h"
 #include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/DrawHelpers.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 constexpr UINT kSeparatorMarker = 0xDEADBEAF;
@@ -48,7 +47,6 @@ CKitImageManager* AFXAPI CKitImageManager::Instance()
 
 COLORREF CKitImageManager::SetMaskColor(COLORREF clrMask)
 {
-    KitAppearanceChanged();
     COLORREF previous = m_clrMask;
     m_clrMask = clrMask;
     return previous;
@@ -82,7 +80,6 @@ const std::map<UINT, CKitImageManagerIconSet*>& CKitImageManager::GetIconSets() 
 
 void CKitImageManager::SetIconOnDemand(UINT nCommand, int nWidth, std::function<void()> load)
 {
-    KitAppearanceChanged();
     m_onDemand[nCommand].emplace_back(nWidth, std::move(load));
 }
 
@@ -172,7 +169,6 @@ CKitImageManagerResource* CKitImageManager::GetResource(CSize szIcon)
 
 BOOL CKitImageManager::SetIcon(CKitImageManagerImage& image, UINT nCommand, CSize szIcon, int nState)
 {
-    KitAppearanceChanged();
     if (image.IsEmpty())
         return FALSE;
     if (szIcon == CSize(0, 0))
@@ -305,7 +301,6 @@ BOOL CKitImageManager::SetIconsFromIcoFile(LPCWSTR lpszFileName, UINT nCommand, 
 BOOL CKitImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pCommands, int nCount, CSize szIcon,
     int nState, BOOL bAlpha)
 {
-    KitAppearanceChanged();
     BITMAP bm = {};
     if (hBitmap == nullptr || ::GetObjectW(hBitmap, sizeof(bm), &bm) == 0)
         return FALSE;
@@ -348,7 +343,6 @@ BOOL CKitImageManager::SetIconsFromBitmap(HBITMAP hBitmap, const UINT* pCommands
 BOOL CKitImageManager::SetIconsFromImageList(HIMAGELIST hImageList, const UINT* pCommands, int nCount, CSize szIcon,
     int nState)
 {
-    KitAppearanceChanged();
     if (hImageList == nullptr)
         return FALSE;
     int listCount = ::ImageList_GetImageCount(hImageList);
@@ -438,7 +432,6 @@ BOOL CKitImageManager::SetIconsFromToolBarResource(UINT nIDResource, UINT* pComm
 
 void CKitImageManager::RefreshAll()
 {
-    KitAppearanceChanged();
     for (auto& [id, pSet] : m_mapImages)
         pSet->RefreshIcons();
     for (CKitImageManagerImageList* pList : m_arrImageList)
@@ -447,7 +440,6 @@ void CKitImageManager::RefreshAll()
 
 void CKitImageManager::RemoveAll()
 {
-    KitAppearanceChanged();
     m_onDemand.clear();
     for (auto& [id, pSet] : m_mapImages) {
         pSet->RemoveAll();

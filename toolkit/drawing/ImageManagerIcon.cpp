@@ -1,8 +1,6 @@
 // ImageManagerIcon.cpp: icons with their state images, the generated
 // disabled, faded and shadow images, icon drawing, icon sets and image-list
-// entries (see ImageManager.h). Every setter of an icon's or a set's
-// pictures moves the appearance count (PaintRecord.h); the generated images,
-// made from the set ones while drawing, do not.
+// entries (see ImageManager.h).
 #include "toolkit/drawing/ImageManager.h"
 
 #include <algorithm>
@@ -11,7 +9,6 @@
 #include "platform/ui/DC.h"
 #include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/ColorManager.h"
-#include "toolkit/drawing/PaintRecord.h"
 #include "toolkit/drawing/PixelMath.h"
 
 namespace {
@@ -158,7 +155,6 @@ BOOL CKitImageManagerIcon::HasDisabledIcon() const
 
 BOOL CKitImageManagerIcon::SetNormalIcon(CKitImageManagerImage& image)
 {
-    KitAppearanceChanged();
     Clear(TRUE);
     m_images[imageNormal].Copy(image);
     CSize size = m_images[imageNormal].GetExtent();
@@ -171,7 +167,6 @@ BOOL CKitImageManagerIcon::SetNormalIcon(CKitImageManagerImage& image)
 
 BOOL CKitImageManagerIcon::SetHotIcon(CKitImageManagerImage& image)
 {
-    KitAppearanceChanged();
     ClearDerived();
     m_images[imageHot].Copy(image);
     return TRUE;
@@ -179,7 +174,6 @@ BOOL CKitImageManagerIcon::SetHotIcon(CKitImageManagerImage& image)
 
 BOOL CKitImageManagerIcon::SetCheckedIcon(CKitImageManagerImage& image)
 {
-    KitAppearanceChanged();
     ClearDerived();
     m_images[imageChecked].Copy(image);
     return TRUE;
@@ -187,7 +181,6 @@ BOOL CKitImageManagerIcon::SetCheckedIcon(CKitImageManagerImage& image)
 
 BOOL CKitImageManagerIcon::SetPressedIcon(CKitImageManagerImage& image)
 {
-    KitAppearanceChanged();
     ClearDerived();
     m_images[imagePressed].Copy(image);
     return TRUE;
@@ -195,7 +188,6 @@ BOOL CKitImageManagerIcon::SetPressedIcon(CKitImageManagerImage& image)
 
 BOOL CKitImageManagerIcon::SetDisabledIcon(CKitImageManagerImage& image)
 {
-    KitAppearanceChanged();
     ClearDerived();
     m_images[imageDisabled].Copy(image);
     return TRUE;
@@ -366,7 +358,6 @@ CKitImageManagerIcon* CKitImageManagerIconSet::GetIcon(UINT nWidth, BOOL bNeares
 
 void CKitImageManagerIconSet::SetIcon(UINT nWidth, CKitImageManagerIcon* pIcon)
 {
-    KitAppearanceChanged();
     auto it = m_mapIcons.find(nWidth);
     if (it != m_mapIcons.end()) {
         it->second->InternalRelease();
@@ -420,7 +411,6 @@ void CKitImageManagerIconSet::RefreshIcons()
 
 void CKitImageManagerIconSet::RemoveAll()
 {
-    KitAppearanceChanged();
     for (auto& [width, pIcon] : m_mapIcons) {
         pIcon->Clear(TRUE);
         pIcon->InternalRelease();

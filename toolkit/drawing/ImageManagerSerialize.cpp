@@ -11,7 +11,6 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "toolkit/drawing/BitmapServices.h"
-#include "toolkit/drawing/PaintRecord.h"
 #include "toolkit/drawing/PropExchange.h"
 
 namespace {
@@ -65,8 +64,6 @@ void CKitImageManager::ExchangeIconSet(UINT nCommand, CKitPropExchange* pPX)
     CString check(kCheckSum);
     ExchangeTextProperty(pPX, L"CheckSum", check, kCheckSum);
     if (pPX->IsLoading()) {
-        // Even a set loaded empty changes what the command shows.
-        KitAppearanceChanged();
         if (check != kCheckSum)
             AfxThrowArchiveException(CArchiveException::badClass);
         CKitImageManagerIconSet* pSet = GetIconSet(nCommand);

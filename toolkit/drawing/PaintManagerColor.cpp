@@ -3,14 +3,10 @@
 #include "toolkit/drawing/PaintManagerColor.h"
 
 #include "platform/core/Archive.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 void CKitPaintManagerColor::Change(COLORREF& clrValue, COLORREF clr)
 {
-    if (clrValue == clr)
-        return;
     clrValue = clr;
-    KitAppearanceChanged();
 }
 
 CKitPaintManagerColor& CKitPaintManagerColor::operator=(const CKitPaintManagerColor& other)
@@ -22,10 +18,7 @@ CKitPaintManagerColor& CKitPaintManagerColor::operator=(const CKitPaintManagerCo
 
 void CKitPaintManagerColorGradient::SetGradientFactor(float f)
 {
-    if (m_fGradientFactor == f)
-        return;
     m_fGradientFactor = f;
-    KitAppearanceChanged();
 }
 
 void CKitPaintManagerColor::Serialize(CArchive& ar)

@@ -1,8 +1,6 @@
 // PaintManagerColor.h: CKitPaintManagerColor and CKitPaintManagerColorGradient,
 // the value types in which themes keep colours a user may override (a
-// standard value, and a custom one that wins when set). Every change of a
-// value moves the appearance count (PaintRecord.h), whoever holds it, so a
-// picture kept from before the change is never shown again.
+// standard value, and a custom one that wins when set).
 #pragma once
 #include <windows.h>
 
@@ -33,7 +31,7 @@ public:
     virtual void Serialize(CArchive& ar);
 
 protected:
-    // Sets one of the two values, moving the appearance count when it differs.
+    // Sets one of the two values.
     static void Change(COLORREF& clrValue, COLORREF clr);
 
     COLORREF m_clrStandardValue;

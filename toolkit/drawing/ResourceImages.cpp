@@ -10,7 +10,6 @@
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ModuleServices.h"
 #include "toolkit/drawing/NotifyConnection.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 
@@ -56,10 +55,6 @@ BOOL CKitResourceImage::SetBitmap(HBITMAP hBitmap, BOOL bAlpha)
     BITMAP bm = {};
     if (hBitmap == nullptr || ::GetObjectW(hBitmap, sizeof(bm), &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return FALSE;
-    // New pixels for a picture already drawn: kept pictures are stale. A
-    // first load (on demand, while drawing) changes no picture shown yet.
-    if (!m_pixels.empty())
-        KitAppearanceChanged();
     m_nWidth = bm.bmWidth;
     m_nHeight = bm.bmHeight;
     m_bAlpha = bAlpha;
@@ -365,7 +360,6 @@ CKitResourceImages* AFXAPI GetGlobalResourceImages()
 
 void CKitResourceImages::SetHandle(HMODULE hResource, LPCWSTR lpszIniFileName)
 {
-    KitAppearanceChanged();
     m_strIniFileName = lpszIniFileName;
     m_strIniFileName.Replace(L'.', L'_');
     m_hResource = hResource;
@@ -415,7 +409,6 @@ BOOL CKitResourceImages::LoadIni()
 void CKitResourceImages::LoadIniText(const CString& strText)
 {
     m_values.Parse(std::wstring(static_cast<LPCWSTR>(strText), static_cast<size_t>(strText.GetLength())));
-    KitAppearanceChanged();  // the skin's metrics and colours are new: kept pictures are stale
     if (m_pConnection != nullptr)
         m_pConnection->SendEvent(KIT_NOTIFY_RESOURCEIMAGES_CHANGED, 0, 0);
     m_bPremultiplyImages = GetImageInt(L"Global", L"PremultiplyImages", 0);

@@ -126,8 +126,6 @@ public:
     CSize GetButtonSize() const override;
     BOOL IsRibbonBar() const override { return TRUE; }
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
-    // Everything DrawCommandBar reads (KitRibbonPaintRecord.cpp).
-    BOOL RecordPaintState(CKitPaintRecord& record) override;
     void FillCommandBar(CDC* pDC) override;
     CRect GetBorders() override { return CRect(0, 0, 0, 0); }
     void EnsureControlVisible(CKitControl* pControl) override;

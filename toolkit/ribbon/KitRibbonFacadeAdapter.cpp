@@ -29,7 +29,6 @@
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/ImageManager.h"
-#include "toolkit/drawing/PaintRecord.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -117,7 +116,6 @@ public:
     void OnTabChanged(CKitRibbonTab* pTab) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
-    BOOL RecordPaintState(CKitPaintRecord& record) override;
 };
 
 // The system button's menu: its entries get their pictures when it first opens.
@@ -337,22 +335,6 @@ void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         pDC->FillSolidRect(CRect(rc.left, rc.bottom - 2, rc.right, rc.bottom - 1), colors.barFace);
         pDC->FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), colors.barBorder);
     }
-}
-
-BOOL CFacadeRibbonBar::RecordPaintState(CKitPaintRecord& record)
-{
-    // What the drawing does first, so the record is made of what it draws.
-    if (m_pOwner != nullptr) {
-        m_pOwner->ApplyLookIfChanged();
-        m_pOwner->EnsureGroupIcons(nullptr);
-    }
-    if (!CKitRibbonBar::RecordPaintState(record))
-        return FALSE;
-    const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
-    const CLookColors& colors = pLook->Colors();
-    record.AddPointer(pLook);
-    record.AddPair(colors.barFace, colors.barBorder);
-    return TRUE;
 }
 
 BOOL CFacadeSystemMenu::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)

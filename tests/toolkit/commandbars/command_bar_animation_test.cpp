@@ -18,7 +18,6 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 using testsupport::CaptureClient;
 using testsupport::WindowPixels;
@@ -45,13 +44,6 @@ public:
     {
         thirds[i] = clr;
         Redraw(Third(i), bAnimate);
-    }
-    // A record that never changes: whatever a bar could tell of its state,
-    // something its drawing reads may lie outside it.
-    BOOL RecordPaintState(CKitPaintRecord& record) override
-    {
-        record.Add(1);
-        return TRUE;
     }
     BOOL plain = FALSE;
     COLORREF thirds[3] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
@@ -265,9 +257,9 @@ TEST_F(CommandBarAnimation, LaterFadesReuseThePicturesOfEarlierOnesAndShowOnlyTh
 }
 
 // A whole redraw drops the kept picture and the next paint draws the bar
-// whole, with an image cache as with animation, however the bar describes
-// its state: a change made with no redraw of its own (a look's colour set
-// straight) shows at the next whole redraw.
+// whole, with an image cache as with animation: a change made with no
+// redraw of its own (a look's colour set straight) shows at the next whole
+// redraw.
 TEST_F(CommandBarAnimation, AWholeRedrawDrawsTheBarAgain)
 {
     bar->plain = TRUE;

@@ -43,15 +43,15 @@ public:
     CKitPaintManager* GetPaintManager() const { return m_pPaintManager; }
     BOOL IsFlatFrame() const { return m_bFlatFrame; }
 
-    CKitLookValue<BOOL> m_bFrameStatusBar;  // a visible status bar is part of the frame
-    CKitLookValue<BOOL> m_bRoundedCornersAlways;  // round the bottom even without a status bar in the frame
+    BOOL m_bFrameStatusBar{};  // a visible status bar is part of the frame
+    BOOL m_bRoundedCornersAlways{};  // round the bottom even without a status bar in the frame
     CKitPaintManagerFont m_fntFrameCaption;
-    CKitLookValue<int> m_nFrameCaptionHeight;
+    int m_nFrameCaptionHeight{};
     COLORREF m_clrFrameBorderActive[4];  // side columns, outside in
     COLORREF m_clrFrameBorderInactive[4];
-    CKitLookValue<COLORREF> m_clrFrameCaptionTextActive;
-    CKitLookValue<COLORREF> m_clrFrameCaptionTextInActive;
-    CKitLookValue<COLORREF> m_clrFrameCaptionTextActiveTitle;
+    COLORREF m_clrFrameCaptionTextActive{};
+    COLORREF m_clrFrameCaptionTextInActive{};
+    COLORREF m_clrFrameCaptionTextActiveTitle{};
 
 protected:
     // The measures DrawFrame works with, window rectangle at (0, 0).

@@ -62,11 +62,11 @@ protected:
     CKitWinThemeWrapper* m_themeWindow;
     CKitWinThemeWrapper* m_themeSpin;
     CKitWinThemeWrapper* m_themeMenu;
-    CKitLookValue<COLORREF> m_clrEdgeShadow;
-    CKitLookValue<COLORREF> m_clrEdgeHighlight;
-    CKitLookValue<BOOL> m_bFlatMenus;
-    CKitLookValue<COLORREF> m_clrHotText;
-    CKitLookValue<COLORREF> m_clrPressedText;
+    COLORREF m_clrEdgeShadow{};
+    COLORREF m_clrEdgeHighlight{};
+    BOOL m_bFlatMenus{};
+    COLORREF m_clrHotText{};
+    COLORREF m_clrPressedText{};
     // The button backgrounds drawn, kept until the styles are opened again.
     CKitKeptMarkupRenders m_keptButtonParts;
 };

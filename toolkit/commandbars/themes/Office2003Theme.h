@@ -52,10 +52,10 @@ public:
     CKitPaintManagerColor m_clrBarShadow;              // P
     CKitPaintManagerColor m_clrPaneBorder;             // Q
     CKitPaintManagerColor m_clrTearOffFace;            // R
-    CKitLookValue<BOOL> m_bLunaTheme;
-    CKitLookValue<BOOL> m_bPlainSeparators;
-    CKitLookValue<BOOL> m_bPlainGripper;
-    CKitLookValue<int> m_nToolbarSeparatorMargin;
+    BOOL m_bLunaTheme{};
+    BOOL m_bPlainSeparators{};
+    BOOL m_bPlainGripper{};
+    int m_nToolbarSeparatorMargin{};
     CImageList m_ilExpandBubble;
     CKitPaintManagerColorGradient m_grcChecked;        // H
     CKitPaintManagerColorGradient m_grcPushed;         // I

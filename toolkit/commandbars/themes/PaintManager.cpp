@@ -26,7 +26,6 @@
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ModuleServices.h"
 #include "toolkit/drawing/ResourceManager.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 CKitPaintManager* g_pPaintManager = nullptr;
@@ -34,13 +33,10 @@ const int kThemeIdCustom = 10;
 const int kTmtTextColor = 3803;
 } // namespace
 
-// A font made anew draws differently, whatever handle it gets: either
-// setter moves the appearance count.
 void CKitPaintManagerFont::SetStandardFont(const LOGFONT* pLogFont)
 {
     if (!m_bStandardValue && m_font.GetSafeHandle() != nullptr)
         return;
-    KitAppearanceChanged();
     m_font.DeleteObject();
     m_font.CreateFontIndirect(pLogFont);
     m_bStandardValue = TRUE;
@@ -48,7 +44,6 @@ void CKitPaintManagerFont::SetStandardFont(const LOGFONT* pLogFont)
 
 void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 {
-    KitAppearanceChanged();
     m_font.DeleteObject();
     if (pLogFont != nullptr)
         m_font.CreateFontIndirect(pLogFont);
@@ -82,7 +77,6 @@ CKitPaintManager::CKitPaintManager()
       m_nAnimationSteps(10), m_nAnimationTime(100), m_bShowKeyboardCues(-1), m_systemTheme(7),
       m_pShadowManager(nullptr)
 {
-    KitAppearanceChanged();
     CKitImageManager::Instance()->RefreshAll();
     m_pGalleryPaintManager = new CKitControlGalleryPaintManager(this);
     m_pSliderPaintManager = new CKitSliderPaintManager(this);
@@ -96,7 +90,6 @@ CKitPaintManager::CKitPaintManager()
 
 CKitPaintManager::~CKitPaintManager()
 {
-    KitAppearanceChanged();
     if (m_pShadowManager != nullptr)
         m_pShadowManager->InternalRelease();
     delete m_pGalleryPaintManager;
@@ -115,7 +108,6 @@ CKitPaintManager::~CKitPaintManager()
 
 void CKitPaintManager::SetCurrentTheme(int nThemeId)
 {
-    KitAppearanceChanged();
     m_nThemeId = nThemeId;
 }
 
@@ -130,7 +122,6 @@ COLORREF CKitPaintManager::GetColor(int nIndex) const
 
 void CKitPaintManager::SetStandardColors(int nCount, const int* pIndexes, const COLORREF* pColors)
 {
-    KitAppearanceChanged();
     for (int i = 0; i < nCount; ++i)
         if (pIndexes[i] >= 0 && pIndexes[i] <= COLOR_KIT_LAST)
             m_arrColor[pIndexes[i]].SetStandardValue(pColors[i]);
@@ -138,14 +129,12 @@ void CKitPaintManager::SetStandardColors(int nCount, const int* pIndexes, const 
 
 void CKitPaintManager::SetCustomColor(int nIndex, COLORREF clr)
 {
-    KitAppearanceChanged();
     if (nIndex >= 0 && nIndex <= COLOR_KIT_LAST)
         m_arrColor[nIndex].SetCustomValue(clr);
 }
 
 void CKitPaintManager::UpdateColors()
 {
-    KitAppearanceChanged();
     RefreshToolkitColors();
     CKitColorManager* pColors = CKitColorManager::Instance();
     for (int i = 0; i <= COLOR_KIT_LAST; ++i)
@@ -174,7 +163,6 @@ CString AFXAPI CKitPaintManager::VerticalFaceName(BOOL bPreferOffice)
 
 void CKitPaintManager::UpdateFonts()
 {
-    KitAppearanceChanged();
     NONCLIENTMETRICSW ncm = {};
     ncm.cbSize = 500;  // without the padded border width
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0);
@@ -216,7 +204,6 @@ void CKitPaintManager::UpdateFonts()
 
 void CKitPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bStandardFont)
 {
-    KitAppearanceChanged();
     m_bUseStandardFont = bStandardFont;
     if (pLogFont == nullptr)
         return;
@@ -260,7 +247,6 @@ void CKitPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bStandardFont)
 
 void CKitPaintManager::RefreshMetrics()
 {
-    KitAppearanceChanged();
     UpdateFonts();
     UpdateColors();
     m_pShadowManager->SetShadowColor(0);

@@ -13,7 +13,6 @@
 #include "platform/core/Geometry.h"
 #include "platform/ui/GdiObject.h"
 #include "toolkit/drawing/PaintManagerColor.h"
-#include "toolkit/drawing/PaintRecord.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
 
 class CDC;
@@ -239,33 +238,32 @@ public:
     void SetCurrentTheme(int nThemeId);
 
 public:
-    // The looks: plain colours, switches and metrics move the appearance
-    // count when set (CKitLookValue), the colour and font values when
-    // changed (PaintManagerColor.h, CKitPaintManagerFont).
-    CKitLookValue<COLORREF> m_clrStatusTextColor;
-    CKitLookValue<COLORREF> m_clrStatusTextGrayColor;
-    CKitLookValue<COLORREF> m_clrMessageBarText;
+    // The looks: plain colours, switches and metrics, the overridable
+    // colours (PaintManagerColor.h) and the fonts (CKitPaintManagerFont).
+    COLORREF m_clrStatusTextColor{};
+    COLORREF m_clrStatusTextGrayColor{};
+    COLORREF m_clrMessageBarText{};
     CKitPaintManagerColorGradient m_clrDisabledIcon;
     CKitPaintManagerColor m_clrFloatingGripper;
     CKitPaintManagerColor m_clrFloatingGripperText;
-    CKitLookValue<BOOL> m_bThickCheckMark;
-    CKitLookValue<BOOL> m_bThemedStatusBar;
-    CKitLookValue<BOOL> m_bThemedCheckBox;
-    CKitLookValue<BOOL> m_bClearTypeTextQuality;
-    CKitLookValue<BOOL> m_bFlatToolBar;
-    CKitLookValue<BOOL> m_bFlatMenuBar;
-    CKitLookValue<int> m_nPopupBarTextPadding;
+    BOOL m_bThickCheckMark{};
+    BOOL m_bThemedStatusBar{};
+    BOOL m_bThemedCheckBox{};
+    BOOL m_bClearTypeTextQuality{};
+    BOOL m_bFlatToolBar{};
+    BOOL m_bFlatMenuBar{};
+    int m_nPopupBarTextPadding{};
     BOOL m_bEnableAnimation;
-    CKitLookValue<BOOL> m_bThinSplitArrow;
-    CKitLookValue<BOOL> m_bOffsetPopupLabelText;
-    CKitLookValue<BOOL> m_bWrapCaptionBelowText;
+    BOOL m_bThinSplitArrow{};
+    BOOL m_bOffsetPopupLabelText{};
+    BOOL m_bWrapCaptionBelowText{};
     CKitPaintManagerFont m_fontSmCaption;
     CKitPaintManagerFont m_fontIcon;
     CKitPaintManagerFont m_fontIconBold;
     CKitPaintManagerFont m_fontStatus;
-    CKitLookValue<int> m_nSplitButtonDropDownWidth;
-    CKitLookValue<int> m_nSplitButtonPopupWidth;
-    CKitLookValue<BOOL> m_bAutoResizeIcons;
+    int m_nSplitButtonDropDownWidth{};
+    int m_nSplitButtonPopupWidth{};
+    BOOL m_bAutoResizeIcons{};
     CKitControlGalleryPaintManager* m_pGalleryPaintManager;
     CKitSliderPaintManager* m_pSliderPaintManager;
     CKitProgressPaintManager* m_pProgressPaintManager;
@@ -273,30 +271,30 @@ public:
     CKitFramePaintManager* m_pFramePaintManager;
     typedef BOOL(WINAPI* PFNSETLAYEREDWINDOWATTRIBUTES)(HWND, COLORREF, BYTE, DWORD);
     PFNSETLAYEREDWINDOWATTRIBUTES m_pfnSetLayeredWindowAttributes;
-    CKitLookValue<BOOL> m_bUseOfficeFont;
+    BOOL m_bUseOfficeFont{};
     CString m_strOfficeFont;
-    CKitLookValue<int> m_nRowHeight;
+    int m_nRowHeight{};
     CFont m_fontRegular;
     CFont m_fontRegularBold;
     CFont m_fontVert;
     CFont m_fontVertBold;
-    CKitLookValue<int> m_nEditHeight;
-    CKitLookValue<int> m_nFontHeight;
-    CKitLookValue<BOOL> m_bUseStandardFont;
-    CKitLookValue<BOOL> m_bEmbossedDisabledText;
+    int m_nEditHeight{};
+    int m_nFontHeight{};
+    BOOL m_bUseStandardFont{};
+    BOOL m_bEmbossedDisabledText{};
     CKitWinThemeWrapper* m_themeStatusBar;
     CKitWinThemeWrapper* m_themeButton;
-    CKitLookValue<int> m_nThemeId;
-    CKitLookValue<BOOL> m_bFadedIcons;
-    CKitLookValue<BOOL> m_bSelectImageInPopupBar;
-    CKitLookValue<BOOL> m_bShadowIcons;
-    CKitLookValue<BOOL> m_bColorizeDisabledIcons;
-    CKitLookValue<BOOL> m_bGrayDisabledIcons;  // disabled images from the disabled variant even without one of their own
+    int m_nThemeId{};
+    BOOL m_bFadedIcons{};
+    BOOL m_bSelectImageInPopupBar{};
+    BOOL m_bShadowIcons{};
+    BOOL m_bColorizeDisabledIcons{};
+    BOOL m_bGrayDisabledIcons{};  // disabled images from the disabled variant even without one of their own
     int m_nAnimationSteps;
     int m_nAnimationTime;
-    CKitLookValue<int> m_bShowKeyboardCues;
+    int m_bShowKeyboardCues{};
     CKitPaintManagerColor m_arrColor[COLOR_KIT_LAST + 1];
-    CKitLookValue<int> m_systemTheme;
+    int m_systemTheme{};
     CKitShadowManager* m_pShadowManager;
 
 protected:

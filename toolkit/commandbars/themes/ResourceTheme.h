@@ -45,16 +45,16 @@ public:
     void DrawMessageBarButtonRect(CDC* pDC, CRect rc, BOOL bPressed, BOOL bHot, UINT nId);
     void FillWorkspace(CDC* pDC, CRect rc, CRect rcExclude);
 
-    CKitLookValue<COLORREF> m_clrMenuBarText;
-    CKitLookValue<COLORREF> m_clrStatusBarShadow;
+    COLORREF m_clrMenuBarText{};
+    COLORREF m_clrStatusBarShadow{};
     CKitPaintManagerColorGradient m_grcStatusBarTop;
     CKitPaintManagerColorGradient m_grcStatusBarBottom;
-    CKitLookValue<COLORREF> m_clrWorkspaceTop;
-    CKitLookValue<COLORREF> m_clrWorkspaceMiddle;
-    CKitLookValue<COLORREF> m_clrWorkspaceBottom;
+    COLORREF m_clrWorkspaceTop{};
+    COLORREF m_clrWorkspaceMiddle{};
+    COLORREF m_clrWorkspaceBottom{};
     CKitPaintManagerColorGradient m_grcMessageBar;
-    CKitLookValue<COLORREF> m_clrMessageBarFrame;
-    CKitLookValue<COLORREF> m_clrMessageBarFace;
+    COLORREF m_clrMessageBarFrame{};
+    COLORREF m_clrMessageBarFace{};
 
 protected:
     // A fill or 1-px frame in a skin colour; nothing for an unset one (-1).

@@ -22,7 +22,6 @@
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 
@@ -127,7 +126,6 @@ CKitRibbonPaintManager::CKitRibbonPaintManager(CKitPaintManager* pOwner)
       m_nRibbonCaptionHeight(0), m_clrRibbonInactiveFace(0), m_rcFileButtonMargin(CRect(0, 0, 0, 0)),
       m_nFileButtonImageCount(0), m_nFlatFrame(0), m_hCachedFrameIcon(nullptr), m_bCachedFrameIconAlpha(FALSE)
 {
-    KitAppearanceChanged();
     m_pTabPaintManager = CreateTabPaintManager();
     m_pTabPaintManager->RefreshMetrics();
 }
@@ -166,7 +164,6 @@ int CKitRibbonPaintManager::GetRibbonRowHeight() const
 
 void CKitRibbonPaintManager::RefreshMetrics()
 {
-    KitAppearanceChanged();
     NONCLIENTMETRICS ncm = {};
     ncm.cbSize = sizeof(ncm);
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);

@@ -7,8 +7,6 @@
 // skin set (section "Ribbon"), beside an owner command-bar paint manager
 // whose fonts and metrics it uses. A missing picture leaves its part
 // undrawn. Also the ribbon's tab paint manager (flat tabs drawn by DrawTab).
-// Its looks move the appearance count when set, so a ribbon's kept picture
-// cannot outlive them.
 #pragma once
 #include <windows.h>
 
@@ -19,7 +17,6 @@
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/KitTabColorSet.h"
 #include "toolkit/controls/KitTabPaintManager.h"
-#include "toolkit/drawing/PaintRecord.h"
 
 class CDC;
 class CKitCommandBar;
@@ -140,27 +137,26 @@ public:
     void DrawGroupCaptionText(CDC* pDC, CKitRibbonGroup* pGroup, CRect rcCaption, int nInsetY);
 
 public:
-    // The looks: colours, switches and metrics move the appearance count
-    // when set (CKitLookValue), the font when made (CKitPaintManagerFont).
-    CKitLookValue<BOOL> m_bHotGroupSwitch;
-    CKitLookValue<int> m_nTabsHeight;
+    // The looks: colours, switches, metrics and the group caption font.
+    BOOL m_bHotGroupSwitch{};
+    int m_nTabsHeight{};
     CKitPaintManagerFont m_fontGroupCaption;
-    CKitLookValue<COLORREF> m_clrRecentFileListEdgeShadow;
-    CKitLookValue<COLORREF> m_clrRecentFileListEdgeHighLight;
-    CKitLookValue<int> m_nGroupSpacing;
-    CKitLookValue<int> m_nGroupCaptionHeight;
+    COLORREF m_clrRecentFileListEdgeShadow{};
+    COLORREF m_clrRecentFileListEdgeHighLight{};
+    int m_nGroupSpacing{};
+    int m_nGroupCaptionHeight{};
     CKitTabPaintManager* m_pTabPaintManager;
-    CKitLookValue<COLORREF> m_clrRibbonFace;
-    CKitLookValue<COLORREF> m_clrGroupCaptionText;
-    CKitLookValue<COLORREF> m_clrFileButtonText;
-    CKitLookValue<COLORREF> m_clrMinimizedFrameEdgeHighLight;
-    CKitLookValue<COLORREF> m_clrMinimizedFrameEdgeShadow;
+    COLORREF m_clrRibbonFace{};
+    COLORREF m_clrGroupCaptionText{};
+    COLORREF m_clrFileButtonText{};
+    COLORREF m_clrMinimizedFrameEdgeHighLight{};
+    COLORREF m_clrMinimizedFrameEdgeShadow{};
     CKitPaintManager* m_pPaintManager;
-    CKitLookValue<int> m_nRibbonCaptionHeight;
-    CKitLookValue<COLORREF> m_clrRibbonInactiveFace;
-    CKitLookValue<CRect> m_rcFileButtonMargin;
-    CKitLookValue<int> m_nFileButtonImageCount;
-    CKitLookValue<int> m_nFlatFrame;
+    int m_nRibbonCaptionHeight{};
+    COLORREF m_clrRibbonInactiveFace{};
+    CRect m_rcFileButtonMargin{};
+    int m_nFileButtonImageCount{};
+    int m_nFlatFrame{};
     // What the last frame icon drawn was: kept by drawing, not a look.
     HICON m_hCachedFrameIcon;
     BOOL m_bCachedFrameIconAlpha;

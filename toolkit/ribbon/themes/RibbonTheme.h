@@ -147,14 +147,14 @@ public:
         BOOL bRightToLeft, BOOL bDraw);
     static int AFXAPI GetStatusBarSwitchState(const StatusBarSwitch& item, BOOL bPaneEnabled);
 
-    CKitLookValue<COLORREF> m_clrEditNormal;
-    CKitLookValue<COLORREF> m_clrEditSelected;
-    CKitLookValue<COLORREF> m_clrEditDisabledBorder;
-    CKitLookValue<COLORREF> m_clrRibbonText;
-    CKitLookValue<COLORREF> m_clrRibbonGrayText;
-    CKitLookValue<COLORREF> m_clrPopupSeparator;
-    CKitLookValue<COLORREF> m_clrIconColumnShadow;
-    CKitLookValue<BOOL> m_bNoGroupSpacing;
+    COLORREF m_clrEditNormal{};
+    COLORREF m_clrEditSelected{};
+    COLORREF m_clrEditDisabledBorder{};
+    COLORREF m_clrRibbonText{};
+    COLORREF m_clrRibbonGrayText{};
+    COLORREF m_clrPopupSeparator{};
+    COLORREF m_clrIconColumnShadow{};
+    BOOL m_bNoGroupSpacing{};
 
 protected:
     // Draws state nState of nCount of a skin picture over rc with sizing

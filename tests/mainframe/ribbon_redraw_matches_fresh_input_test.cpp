@@ -43,9 +43,9 @@ constexpr int CKitControl::*kEnabled = &ControlFields::m_bEnabled;
 constexpr int CKitControl::*kChecked = &ControlFields::m_bChecked;
 constexpr CString CKitControl::*kCaption = &ControlFields::m_strCaption;
 
-class MainRibbonKeptPictureTest : public frametest::OperatorFrameTest {
+class MainRibbonRedrawMatchesFreshTest : public frametest::OperatorFrameTest {
 protected:
-    MainRibbonKeptPictureTest() : OperatorFrameTest("OrvantaTest.") {}
+    MainRibbonRedrawMatchesFreshTest() : OperatorFrameTest("OrvantaTest.") {}
 
     void SetUp() override
     {
@@ -100,7 +100,7 @@ protected:
 // A whole redraw draws the ribbon again: a change that nothing of the bar,
 // its controls or its looks tells (the bar's font made anew in place, as a
 // program may) shows at once.
-TEST_F(MainRibbonKeptPictureTest, AWholeRedrawDrawsTheRibbonAgain)
+TEST_F(MainRibbonRedrawMatchesFreshTest, AWholeRedrawDrawsTheRibbonAgain)
 {
     const WindowPixels before = WholeRedraw();
     CFont* font = ribbon->GetPaintManager()->GetRegularFont();
@@ -120,7 +120,7 @@ TEST_F(MainRibbonKeptPictureTest, AWholeRedrawDrawsTheRibbonAgain)
 
 // Changes made straight to the state, with no redraw of their own asked, so
 // only the record tells the next whole redraw that the picture is stale.
-TEST_F(MainRibbonKeptPictureTest, EachStateChangeOfAControlOrTheBarIsDrawnFresh)
+TEST_F(MainRibbonRedrawMatchesFreshTest, EachStateChangeOfAControlOrTheBarIsDrawnFresh)
 {
     CKitControl* pButton = GroupControl(0);
     CKitControl* pOther = GroupControl(1);
@@ -155,7 +155,7 @@ TEST_F(MainRibbonKeptPictureTest, EachStateChangeOfAControlOrTheBarIsDrawnFresh)
 
 // Changes made as the program makes them, each with whatever redraws and
 // layouts it asks, handled before the whole redraw.
-TEST_F(MainRibbonKeptPictureTest, EachChangeTheProgramMakesIsDrawnFresh)
+TEST_F(MainRibbonRedrawMatchesFreshTest, EachChangeTheProgramMakesIsDrawnFresh)
 {
     ASSERT_GE(ribbon->GetTabCount(), 2);
     struct Change {
@@ -190,7 +190,7 @@ TEST_F(MainRibbonKeptPictureTest, EachChangeTheProgramMakesIsDrawnFresh)
 
 // The real mouse over a group's control lights it: the whole redraw after it
 // shows that as a fresh drawing does, and again once the mouse has left.
-TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
+TEST_F(MainRibbonRedrawMatchesFreshTest, AControlUnderTheMouseIsDrawnFresh)
 {
     CKitControl* pButton = GroupControl(0);
     ASSERT_NE(nullptr, pButton);
@@ -212,7 +212,7 @@ TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
 // A tab chosen again shows what a whole redraw shows; each change made while
 // another tab was shown (to one of its elements, the tab row or the look)
 // shows on it.
-TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsWhatChangedWhileItWasAway)
+TEST_F(MainRibbonRedrawMatchesFreshTest, ATabChosenAgainShowsWhatChangedWhileItWasAway)
 {
     ASSERT_GE(ribbon->GetTabCount(), 2);
     auto choose = [&](int tab) {
@@ -283,7 +283,7 @@ TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsWhatChangedWhileItWasAway)
 // pointer lit a control, moved on and left: the picture on the screen as the
 // change left it (its fades run out) is what a whole redraw of the ribbon
 // shows, and the next whole redraw shows the same.
-TEST_F(MainRibbonKeptPictureTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFreshDrawingShowsInEveryLook)
+TEST_F(MainRibbonRedrawMatchesFreshTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFreshDrawingShowsInEveryLook)
 {
     ASSERT_GE(ribbon->GetTabCount(), 2);
     frame->SetForegroundWindow();
