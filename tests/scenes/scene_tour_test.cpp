@@ -3,9 +3,15 @@
 // wall that only reaches the processor, a refused step that leaves the
 // shown wall as it is, the matrix tour beside the wall
 // tours, the lock a step of a wall not shown holds through its call,
-// stopping, and shutting down and starting again.
+// the box a failed call of such a step raises, stopping, and shutting down
+// and starting again.
+#include "app/UpperWindows.h"
+#include "platform/core/MessageBox.h"
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/message_pump.h"
+
+#include <memory>
+#include <thread>
 
 using namespace scenetest;
 using testsupport::PumpFor;
@@ -299,4 +305,63 @@ TEST_F(SceneTourTest, AStepOfAWallNotShownHoldsTheLockThroughItsCall)
         EXPECT_GE(locked - received, 1400u) << "the lock came while the call was still unanswered";
         ctrl->Shutdown();
     }
+}
+
+// A processor that drops the link in a step of a wall not shown raises the
+// link's box, owned by the main window of this thread. It once opened
+// inside the step, with the tour lock held: the dialogs' readings waited
+// for the operator, and a shutdown (waiting for the lock, then for the
+// worker without handling the box's messages to its owner) never ended.
+// The box now opens after the step, and the shutdown waits for it.
+TEST_F(SceneTourTest, ABoxOfAFailedStepWaitsNeitherForTheTourNorForTheShutdown)
+{
+    static HWND s_main = nullptr;
+    s_main = ::CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, s_main);
+    UpperWindows upper;
+    upper.mainWindow = [] { return s_main; };
+    const UpperWindows previous = RegisterUpperWindows(upper);
+    const MessageBoxSink recorder = AfxSetMessageBoxSink(nullptr);  // a real box
+
+    StoreEmulatorScene(1, 4, 2);
+    AddScenes(1, {{4, 60000}});
+    CBaseSceneManager* store = GetBaseSceneManager();
+    CSceneLoopCtrl& ctrl = store->GetLoopCtrl();
+    const int four[] = {4};
+    store->SetLoopList(four, 1, 1);
+    m_device->Misbehave("CALL", emulator::Misbehaviour().DropConnection());
+    ASSERT_EQ(1, store->StartLoop());
+    const CString caption(AfxGetAppName());
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            box = ::FindWindowW(L"#32770", caption);
+            return box && ::IsWindowVisible(box) && ::GetWindow(box, GW_OWNER) == s_main;
+        },
+        10000))
+        << "the failed call raised no box owned by the main window";
+
+    // While the box waits for the operator, the tour's readings go on.
+    auto read = std::make_shared<std::atomic<bool>>(false);
+    std::thread([read, &ctrl] {
+        CLoopItem item;
+        ctrl.CopyActive(1, item, nullptr);
+        read->store(true);
+    }).detach();
+    EXPECT_TRUE(PumpUntil([&] { return read->load(); }, 2000)) << "the tour lock was held while the box was open";
+
+    // The operator answers the box only once the shutdown waits.
+    std::thread([box] {
+        ::Sleep(500);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }).detach();
+    ctrl.Shutdown();
+    EXPECT_FALSE(::IsWindow(box));
+    EXPECT_FALSE(ctrl.HasWorker(1));
+    PumpUntil([&] { return read->load(); }, 5000);  // the reader uses the controller
+
+    AfxSetMessageBoxSink(recorder);
+    RegisterUpperWindows(previous);
+    ::DestroyWindow(s_main);
 }
