@@ -154,6 +154,32 @@ TEST_F(SceneTourTest, ARefusedStepLeavesTheShownWall)
     EXPECT_EQ(0, GetCurrentQuickScene());  // scene 4's button is not checked
 }
 
+// A step of the shown wall marks scenes 1 to 10 as the current quick scene
+// (the tenth button checked); a higher number leaves the mark as it was.
+TEST_F(SceneTourTest, AShownWallsStepMarksQuickScenesUpToTen)
+{
+    struct Case {
+        int scene;
+        const char* frame;
+        int quick;
+    };
+    for (const Case& c : {Case{10, "<CALL,10A>", 10}, Case{12, "<CALL,12A>", 7}}) {
+        SCOPED_TRACE(c.scene);
+        StoreEmulatorScene(0, c.scene, 2);
+        AddScenes(0, {{c.scene, 60000}});
+        CBaseSceneManager* store = GetBaseSceneManager();
+        const int list[] = {c.scene};
+        store->SetLoopList(list, 1, 0);
+        SetCurrentQuickScene(7);
+        const size_t deliveries = m_sceneView.Deliveries().size();
+        ASSERT_EQ(1, store->StartLoop());
+        ASSERT_TRUE(PumpUntil(
+            [&] { return CallCount(c.frame) >= 1 && m_sceneView.Deliveries().size() > deliveries; }, 5000));
+        store->GetLoopCtrl().Shutdown();
+        EXPECT_EQ(c.quick, GetCurrentQuickScene());
+    }
+}
+
 TEST_F(SceneTourTest, OtherWallTourOnlyReachesTheProcessor)
 {
     StoreEmulatorScene(1, 4, 2);
