@@ -165,12 +165,16 @@ TEST_F(PlanRunner, TargetsOfTextAndByteCommands)
 {
     StartRunner();
     // Text commands: the controller gets the text without "#", the loop-out
-    // device the text through "WBYP" mode 0; the Chinese target texts work
-    // under the English interface too.
-    Run(L"#<CALL,1>", L"控制器");
+    // device the text through "WBYP" mode 0. Under the English interface the
+    // Chinese target texts name external devices (none is listed: nothing
+    // goes out).
+    Run(L"#<CALL,1>", L"Controller");
     EXPECT_EQ(1u, Sent("<CALL,1>"));
+    Run(L"#<CALL,2>", L"控制器");
+    EXPECT_EQ(0u, Sent("<CALL,2>"));
     Run(L"A1 B2", L"LoopDev");
-    Run(L"#hello", L"环出设备");
+    Run(L"#hello", L"LoopDev");
+    Run(L"#other", L"环出设备");
     EXPECT_EQ((std::vector<std::string>{"<WBYP,1,A1 B2>", "<WBYP,0,hello>"}), Requests("WBYP"));
     EXPECT_EQ((std::vector<std::string>{"A1 B2", "hello"}), m_device->State().bypassData);
     // A byte command to the controller goes as typed.
