@@ -213,7 +213,7 @@ void CThirdPartyDeviceDlg::OnAddDevice()
         }
     }
     // The plan runner takes these names for the controller and the loop-out
-    // device in every language: a device named so would never get a command.
+    // device: a device named so would never get a command.
     const plans::Target target =
         plans::ClassifyTarget(name.GetString(), GetLanguageText("DlgSystemPlanSet", "strController").GetString(),
                               GetLanguageText("DlgSystemPlanSet", "strLoopDev").GetString());

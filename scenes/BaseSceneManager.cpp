@@ -407,6 +407,15 @@ BOOL CBaseSceneManager::CopyScene(int number, int group, SceneRecord& out)
     return head != nullptr;
 }
 
+BOOL CBaseSceneManager::SetSceneDwell(int number, int group, int dwellMs)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    CSceneHeadInfo* head = FindScene(number, group);
+    if (head)
+        head->DwellMs = dwellMs;
+    return head != nullptr;
+}
+
 BOOL CBaseSceneManager::UpdateScene(int number, int group, const SceneRecord& values)
 {
     {

@@ -67,6 +67,9 @@ public:
     // Sets the header's fields other than SceneNo and Group from "values"
     // and saves at once; FALSE when the scene is not in the group.
     BOOL UpdateScene(int number, int group, const SceneRecord& values);
+    // Sets only the header's DwellMs, in memory (nothing is saved); FALSE
+    // when the scene is not in the group.
+    BOOL SetSceneDwell(int number, int group, int dwellMs);
 
     CSceneLoopCtrl& GetLoopCtrl() { return m_loop; }
     // The group the current wall selects (the matrix store: its only group).

@@ -1,6 +1,7 @@
 // SceneLoopCtrl.cpp: the tour lists, the workers and the scene calls.
 #include "scenes/SceneLoopCtrl.h"
 
+#include "link/CommunicateManagerCore.h"
 #include "link/CommunicateManagerScene.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SceneMessages.h"
@@ -22,14 +23,31 @@ std::atomic<int> g_quickScene{-1};
 
 bool ValidList(int group) { return group >= 0 && group < kListCount; }
 
-// A call on the processor whose window list nobody needs.
+// A call on the processor whose window list nobody needs. The worker makes
+// it under the tour lock; the link's boxes wait for the link to be let go
+// (LetLinkGo), which the worker does once it has let the tour lock go: a box
+// waits for the user and for its owner's thread, and neither may wait for
+// the tour (the dialogs' readings and Shutdown take its lock there).
 void CallOnProcessor(int scene, int group)
 {
+    GetCommunicateCore()->GetLinkLock().Lock();
     int* values = nullptr;
     int count = 0;
     GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, scene, values, count, 1, 0, group,
                                              0);
     delete[] values;
+}
+
+// Ends the level CallOnProcessor took: the boxes the call raised show now,
+// on this thread, with no tour lock held.
+void LetLinkGo() { GetCommunicateCore()->GetLinkLock().Unlock(); }
+
+// Handles the messages other threads send to this one: a box a worker or a
+// call thread shows disables its owner, the main window, by a sent message.
+void PumpSentMessages()
+{
+    MSG message;
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
 // The scene calls of the shown wall still running, on threads of their
@@ -63,8 +81,7 @@ void WaitForSceneCalls()
     std::unique_lock<std::mutex> hold(g_callLock);
     while (g_calls > 0) {
         hold.unlock();
-        MSG message;
-        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        PumpSentMessages();
         hold.lock();
         g_callsDone.wait_for(hold, std::chrono::milliseconds(10), [] { return g_calls == 0; });
     }
@@ -255,17 +272,31 @@ void CSceneLoopCtrl::Shutdown()
 {
     SetTourState(TOUR_EXIT);
     // A worker in the middle of a processor call ends when the call returns
-    // (the link's reply time-out bounds it); the others wake at once.
-    for (std::thread& worker : m_workers)
-        if (worker.joinable())
-            worker.join();
-    if (m_matrixWorker.joinable())
-        m_matrixWorker.join();
+    // (the link's reply time-out bounds it) and its box, if the call raised
+    // one, is answered; the others wake at once.
+    for (int g = 0; g < kListCount; ++g)
+        JoinPumping(m_workers[g], m_ended[g]);
+    JoinPumping(m_matrixWorker, m_matrixEnded);
     WaitForSceneCalls();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     for (bool& ended : m_ended)
         ended = false;
     m_matrixEnded = false;
+}
+
+void CSceneLoopCtrl::JoinPumping(std::thread& worker, const bool& ended)
+{
+    if (!worker.joinable())
+        return;
+    std::unique_lock<std::recursive_mutex> hold(m_lock);
+    while (!ended) {
+        hold.unlock();
+        PumpSentMessages();
+        hold.lock();
+        m_wake.wait_for(hold, std::chrono::milliseconds(10), [&ended] { return ended; });
+    }
+    hold.unlock();
+    worker.join();  // it has left its loop: only its return is left
 }
 
 int CSceneLoopCtrl::PickStep(int group, bool* empty)
@@ -320,6 +351,9 @@ void CSceneLoopCtrl::SceneLoopWorker(int group)
                 // The whole exchange is part of the step: the other lists
                 // and the dialogs' readings wait for it under the lock.
                 CallOnProcessor(scene, group);
+                hold.unlock();
+                LetLinkGo();
+                hold.lock();
             }
         }
         m_wake.wait_for(hold, std::chrono::milliseconds(kStepMs), [this] { return m_state == TOUR_EXIT; });
@@ -340,8 +374,12 @@ void CSceneLoopCtrl::MatrixSceneLoopWorker()
             m_state = TOUR_IDLE;
             continue;
         }
-        if (scene > 0)
+        if (scene > 0) {
             CallOnProcessor(scene, kMatrixSceneGroup);  // under the lock, as a wall not shown
+            hold.unlock();
+            LetLinkGo();
+            hold.lock();
+        }
         m_wake.wait_for(hold, std::chrono::milliseconds(kStepMs), [this] { return m_state == TOUR_EXIT; });
     }
     m_matrixEnded = true;

@@ -7,9 +7,11 @@
 // tour does not restart wall tours. A worker holds the lock for its whole
 // step, the processor call of a wall not shown and of the matrix included;
 // a call of the shown wall runs on a thread of its own without the lock,
-// which then rebuilds the wall through the view; idle workers
-// wait on a condition, and Shutdown wakes and joins them all, and waits for
-// the shown wall's calls, before anything is freed.
+// which then rebuilds the wall through the view. A box a call raises shows
+// after the step, on the worker's thread, with the tour lock let go. Idle
+// workers wait on a condition, and Shutdown wakes and joins them all, and
+// waits for the shown wall's calls, before anything is freed, handling the
+// messages the workers' boxes send this thread meanwhile.
 #pragma once
 
 #include "platform/core/Array.h"
@@ -85,6 +87,10 @@ private:
     // One step of list g under the lock: the scene to call (0: none).
     // *empty: the list has no entries.
     int PickStep(int group, bool* empty);
+    // Waits for a worker to leave its loop, handling meanwhile the messages
+    // sent to this thread (a worker's box disables its owner by one), then
+    // joins it.
+    void JoinPumping(std::thread& worker, const bool& ended);
 
     std::recursive_mutex m_lock;
     std::condition_variable_any m_wake;

@@ -131,13 +131,9 @@ void CSceneLoopDlg::OnDwellChange()
             continue;
         m_list.SetItemText(row, 3, text);
         m_list.SetItemText(row, 4, text);
-        // Saved at once (under the store's lock), so the dwell set here is
-        // not lost at program exit.
-        SceneRecord values;
-        if (store->CopyScene(_wtoi(m_list.GetItemText(row, 1)), 0, values)) {
-            values.DwellMs = dwell.Milliseconds();
-            store->UpdateScene(values.SceneNo, 0, values);
-        }
+        // In memory only: the next save of the store (adding or deleting a
+        // matrix scene) keeps it.
+        store->SetSceneDwell(_wtoi(m_list.GetItemText(row, 1)), 0, dwell.Milliseconds());
     }
     if (dwell.hours != m_hours || dwell.minutes != m_minutes || dwell.seconds != m_seconds) {
         m_hours = dwell.hours;

@@ -66,7 +66,6 @@ private:
 
 } // namespace
 
-const UINT CSystemPlanDialog::kFittedControls[4] = {IDC_PLAN_AUTO_POLL, IDC_PLAN_SEARCH, IDC_PLAN_TREE, IDOK};
 
 IMPLEMENT_DYNAMIC(CSystemPlanDialog, CDialog)
 
@@ -83,7 +82,6 @@ BEGIN_MESSAGE_MAP(CSystemPlanDialog, CDialog)
     ON_WM_VSCROLL()
     ON_WM_HSCROLL()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CSystemPlanDialog::CSystemPlanDialog(CWnd* pParent) : CDialog(IDD_SYSTEM_PLAN, pParent) {}
@@ -111,51 +109,7 @@ BOOL CSystemPlanDialog::OnInitDialog()
         GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
         GetDlgItem(IDC_PLAN_AUTO_POLL)->ShowWindow(SW_HIDE);
     }
-    for (size_t i = 0; i < std::size(kFittedControls); ++i) {
-        CRect rect;
-        GetDlgItem(kFittedControls[i])->GetWindowRect(&rect);
-        m_templateWidths[i] = rect.Width();
-    }
-    FitControlsToWidth();
     return TRUE;
-}
-
-void CSystemPlanDialog::OnSize(UINT nType, int cx, int cy)
-{
-    CDialog::OnSize(nType, cx, cy);
-    FitControlsToWidth();
-}
-
-// The page's template is wider than the pane it lives in: the controls keep
-// their left edge and template width where the page has room, and end a
-// margin short of the page's right edge where it has not, so that nothing is
-// cut off at the pane's edge. The horizontal scroll position is taken out so
-// that a scrolled page keeps the same widths.
-void CSystemPlanDialog::FitControlsToWidth()
-{
-    if (!m_hWnd || m_templateWidths[0] == 0)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    CRect units(0, 0, 7, 0);  // margin
-    MapDialogRect(&units);
-    int margin = units.right;
-    units.SetRect(0, 0, 40, 0);  // the least a control keeps
-    MapDialogRect(&units);
-    int least = units.right;
-    SCROLLINFO info = {sizeof(info), SIF_POS | SIF_RANGE};
-    int scrolled = ::GetScrollInfo(m_hWnd, SB_HORZ, &info) ? (info.nPos - info.nMin) * 10 : 0;
-    for (size_t i = 0; i < std::size(kFittedControls); ++i) {
-        CWnd* control = GetDlgItem(kFittedControls[i]);
-        CRect rect;
-        control->GetWindowRect(&rect);
-        ScreenToClient(&rect);
-        int room = client.right - margin - (rect.left + scrolled);
-        int width = std::max(least, std::min(m_templateWidths[i], room));
-        if (width != rect.Width())
-            control->SetWindowPos(nullptr, 0, 0, width, rect.Height(),
-                                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void CSystemPlanDialog::ApplyLanguageTexts()

@@ -2,8 +2,7 @@
 // shows the plan tree and runs plans by double click, by hot key, by polling
 // interval and at a time of day, sending each command to the controller, the
 // loop-out device or an external device. All its work is on the thread that
-// owns its window. Its controls are narrowed to the page's width so that
-// none is cut off at the edge of a pane narrower than the template.
+// owns its window.
 #pragma once
 
 #include "app/DlgLanSet.h"
@@ -81,7 +80,6 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -99,9 +97,6 @@ private:
     void RunHotKey(UINT modifiers, UINT key);
     // Sleeps the record's delay, then runs it.
     void RunDelayed(const CPlanCommdInfo& record);
-    // Narrows the controls to the page's width (never wider than the
-    // template made them).
-    void FitControlsToWidth();
 
     CTreeCtrlXML m_planTree;
     PlanCommandList m_planCommands;
@@ -115,8 +110,4 @@ private:
     std::vector<std::pair<UINT, UINT>> m_pendingHotKeys;
     // Filled and emptied only by RunPlan, on the window's thread.
     DelayQueue m_delayQueue;
-    // The check box, search edit, tree and Setting button, and their widths
-    // in the template.
-    static const UINT kFittedControls[4];
-    int m_templateWidths[4] = {};
 };

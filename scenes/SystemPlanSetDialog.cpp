@@ -345,9 +345,11 @@ void CSystemPlanSetDialog::CollectItemAttributes(PlanAttributes& attributes, HTR
         GetDlgItemText(id, value);
         return Text(value);
     };
-    // The id is the item's data, always: an entry that lost its "ID" would
-    // be skipped with its whole subtree when the tree file is read again.
-    attributes[L"ID"] = std::to_wstring(static_cast<int>(m_tree.GetItemData(item)));
+    // An entry without "ID" gets the item's data (without one it would be
+    // skipped with its whole subtree when the tree file is read again); an
+    // "ID" already there stays as it was read.
+    if (attributes.find(L"ID") == attributes.end())
+        attributes[L"ID"] = std::to_wstring(static_cast<int>(m_tree.GetItemData(item)));
     attributes[L"Title"] = Text(m_tree.GetItemText(item));
     attributes[L"isTimeCall"] = IsDlgButtonChecked(IDC_PLANSET_TIME_CALL) == BST_CHECKED ? L"1" : L"0";
     attributes[L"autoPoll"] = IsDlgButtonChecked(IDC_PLANSET_AUTO_POLL) == BST_CHECKED ? L"1" : L"0";

@@ -80,19 +80,20 @@ BOOL CTreeCtrlXML::LoadFromFile(const char* path)
     }
     bool parsed = document.LoadFile(file);
     fclose(file);
-    // A damaged file keeps the nodes read before the damage: they are taken,
-    // and the damage noted.
-    const TiXmlElement* root = document.FirstChildElement("XML");
+    // A damaged file adds nothing (it is kept aside before a save replaces
+    // it, and the damage noted).
     if (!parsed) {
         NoteUnreadableStoredFile(widePath);
         LogTreeFileProblem(path, document.ErrorDesc());
+        return FALSE;
     }
+    const TiXmlElement* root = document.FirstChildElement("XML");
     if (!root)
         return FALSE;
     LoadItems(root);
     if (HTREEITEM first = GetRootItem())
         Expand(first, TVE_EXPAND);
-    return parsed ? TRUE : FALSE;
+    return TRUE;
 }
 
 void CTreeCtrlXML::LoadItems(const TiXmlElement* root)

@@ -22,8 +22,8 @@ public:
 
     // Adds the items and attributes of the file (narrow path, ANSI code
     // page) to the control. TRUE when the file was parsed whole and has the
-    // root "XML". A damaged file adds the items before the damage, writes a
-    // line in the communication log and answers FALSE. A file nested deeper
+    // root "XML". A damaged file adds nothing, writes a line in the
+    // communication log and answers FALSE. A file nested deeper
     // than the tree shows (kMaxPlanTreeDepth) or larger than 64 MB adds
     // nothing, is logged and answers FALSE. Items are inserted with drawing
     // off and the tree repainted once.

@@ -72,14 +72,12 @@ TEST_F(ThirdPartyDeviceDialog, AddChecksItsFieldsAndWritesTheFile)
         EXPECT_EQ(CString(L"设备名称不能为控制器!"), Add(d));
         d.SetText(IDC_THIRDDEV_NAME, L"LoopDev");
         EXPECT_EQ(CString(L"设备名称不能为环出设备!"), Add(d));
-        // The other languages' names reach the plan runner's targets too.
-        for (const wchar_t* name : {L"控制器"}) {
+        // Another language's names are device names like any other: the
+        // address is checked next.
+        for (const wchar_t* name : {L"控制器", L"环出设备"}) {
             d.SetText(IDC_THIRDDEV_NAME, name);
-            EXPECT_EQ(CString(L"设备名称不能为控制器!"), Add(d)) << CStringA(name).GetString();
-        }
-        for (const wchar_t* name : {L"环出设备", L"環出設備"}) {
-            d.SetText(IDC_THIRDDEV_NAME, name);
-            EXPECT_EQ(CString(L"设备名称不能为环出设备!"), Add(d)) << CStringA(name).GetString();
+            ClearIp(d);
+            EXPECT_EQ(CString(L"IP格式不正确"), Add(d)) << CStringA(name).GetString();
         }
         d.SetText(IDC_THIRDDEV_NAME, L"Proj");
         ClearIp(d);

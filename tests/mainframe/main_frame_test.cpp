@@ -1113,39 +1113,17 @@ TEST_F(MainFrameTest, SystemPlanPageIsAPageOfTheSourcePane)
     PumpMessages();
     testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_system_plan");
 
-    // At the pane's default width, with both scroll bars at their start,
-    // every control of the page lies inside what the page shows.
-    CRect client, pageRect, paneArea;
-    page.GetClientRect(&client);
-    ASSERT_GT(client.Width(), 0);
-    page.GetWindowRect(&pageRect);
-    pane.GetWindowRect(&paneArea);
-    EXPECT_LE(pageRect.right, paneArea.right);
-    const UINT controls[] = {IDC_PLAN_AUTO_POLL, IDC_PLAN_SEARCH, IDC_PLAN_TREE, IDOK};
-    for (UINT id : controls) {
-        CRect control;
-        page.GetDlgItem(id)->GetWindowRect(&control);
-        page.ScreenToClient(&control);
-        EXPECT_LE(control.right, client.right) << id;
-        EXPECT_GE(control.left, client.left) << id;
-        EXPECT_GT(control.Width(), 0) << id;
-    }
-    // A wider page gives the tree its template's width back, a narrower one
-    // fits it again.
+    // The page's controls keep their template's sizes whatever the page's
+    // width (the page scrolls): the tree is 143 dialog units wide.
     CRect templateWidth(0, 0, 143, 0);
     page.MapDialogRect(&templateWidth);
     CRect pageSize;
     page.GetWindowRect(&pageSize);
-    for (int width : {pageSize.Width() + 300, pageSize.Width()}) {
+    for (int width : {pageSize.Width() + 300, pageSize.Width() / 2}) {
         page.SetWindowPos(nullptr, 0, 0, width, pageSize.Height(), SWP_NOMOVE | SWP_NOZORDER);
-        page.GetClientRect(&client);
         CRect tree;
         page.GetDlgItem(IDC_PLAN_TREE)->GetWindowRect(&tree);
-        page.ScreenToClient(&tree);
-        EXPECT_LE(tree.right, client.right) << width;
-        if (width > pageSize.Width()) {
-            EXPECT_EQ(templateWidth.right, tree.Width());
-        }
+        EXPECT_EQ(templateWidth.right, tree.Width()) << width;
     }
 }
 

@@ -63,17 +63,27 @@ TEST(PlanRules, HotKeyModifiersConvert)
     EXPECT_EQ(7u, plans::HotKeyModifiers(1 | 2 | 4 | 8));
 }
 
-TEST(PlanRules, TargetsAreKnownInEveryLanguage)
+// The two fixed targets are the texts of the language in use, exactly: a
+// plan saved under another language names an external device.
+TEST(PlanRules, TargetsAreTheTextsOfTheLanguageInUse)
 {
     using plans::Target;
-    for (const wchar_t* text : {L"控制器", L"Controller"})
-        EXPECT_EQ(Target::Controller, plans::ClassifyTarget(text, L"Controller", L"LoopDev"));
-    for (const wchar_t* text : {L"环出设备", L"LoopDev", L"環出設備"})
-        EXPECT_EQ(Target::LoopOut, plans::ClassifyTarget(text, L"控制器", L"环出设备"));
-    EXPECT_EQ(Target::External, plans::ClassifyTarget(L"Dev1", L"Controller", L"LoopDev"));
-    EXPECT_EQ(Target::External, plans::ClassifyTarget(L"controller", L"Controller", L"LoopDev"));
-    // The texts of the language file in use count too.
-    EXPECT_EQ(Target::Controller, plans::ClassifyTarget(L"Kontroller", L"Kontroller", L"LoopDev"));
+    struct Case {
+        const wchar_t* target;
+        const wchar_t* controller;
+        const wchar_t* loopOut;
+        Target expected;
+    };
+    for (const Case& c : {Case{L"Controller", L"Controller", L"LoopDev", Target::Controller},
+                          Case{L"LoopDev", L"Controller", L"LoopDev", Target::LoopOut},
+                          Case{L"控制器", L"Controller", L"LoopDev", Target::External},
+                          Case{L"环出设备", L"Controller", L"LoopDev", Target::External},
+                          Case{L"Controller", L"控制器", L"环出设备", Target::External},
+                          Case{L"controller", L"Controller", L"LoopDev", Target::External},
+                          Case{L"Kontroller", L"Kontroller", L"LoopDev", Target::Controller},
+                          Case{L"Dev1", L"Controller", L"LoopDev", Target::External}}) {
+        EXPECT_EQ(c.expected, plans::ClassifyTarget(c.target, c.controller, c.loopOut)) << c.target;
+    }
 }
 
 TEST(PlanRules, ByteCommandsReadLikeStrtolBase16)

@@ -2,6 +2,7 @@
 // hot keys and the three targets — the processor
 // emulator for the controller and the loop-out device, loopback UDP and TCP
 // listeners and a pty-backed COM port for external devices.
+#include "external/ThirdPartyDevice.h"
 #include "tests/scenes/plan_fixture.h"
 #include "tests/wall/wall_fixture.h"
 
@@ -165,12 +166,16 @@ TEST_F(PlanRunner, TargetsOfTextAndByteCommands)
 {
     StartRunner();
     // Text commands: the controller gets the text without "#", the loop-out
-    // device the text through "WBYP" mode 0; the Chinese target texts work
-    // under the English interface too.
-    Run(L"#<CALL,1>", L"控制器");
+    // device the text through "WBYP" mode 0. Under the English interface the
+    // Chinese target texts name external devices (none is listed: nothing
+    // goes out).
+    Run(L"#<CALL,1>", L"Controller");
     EXPECT_EQ(1u, Sent("<CALL,1>"));
+    Run(L"#<CALL,2>", L"控制器");
+    EXPECT_EQ(0u, Sent("<CALL,2>"));
     Run(L"A1 B2", L"LoopDev");
-    Run(L"#hello", L"环出设备");
+    Run(L"#hello", L"LoopDev");
+    Run(L"#other", L"环出设备");
     EXPECT_EQ((std::vector<std::string>{"<WBYP,1,A1 B2>", "<WBYP,0,hello>"}), Requests("WBYP"));
     EXPECT_EQ((std::vector<std::string>{"A1 B2", "hello"}), m_device->State().bypassData);
     // A byte command to the controller goes as typed.
@@ -225,13 +230,21 @@ TEST_F(PlanRunner, AllDevicesOfANameGetTheCommandTcpFirst)
     int udpPort = OpenUdpListener();
     int tcpPort = OpenTcpListener();
     WriteDevices({Device(L"Dev2", L"1", m_address, tcpPort), Device(L"Dev2", L"2", m_address, udpPort),
-                  Device(L"Dev2", L"", m_address, udpPort)});
+                  Device(L"Dev2", L"", m_address, udpPort), Device(L"Dev3", L"2", m_address, udpPort)});
     StartRunner();
+    auto elapsedMs = [](auto start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The reference, in this run: the same command to a UDP device alone.
     auto start = std::chrono::steady_clock::now();
+    Run(L"05", L"Dev3");
+    const auto udpOnly = elapsedMs(start);
+    ASSERT_EQ(1u, Collect(5000, 1).size());
+    // The page waits for each send to end, the TCP connection's included;
+    // a device that takes the connection never costs its connect deadline.
+    start = std::chrono::steady_clock::now();
     Run(L"01 02 03 04", L"Dev2");
-    // The page does not wait for the connection.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
-              1000);
+    EXPECT_LT(elapsedMs(start), udpOnly + static_cast<long long>(kTcpConnectTimeoutMs));
     std::vector<Arrival> got = Collect(5000, 2);
     ASSERT_EQ(2u, got.size());
     EXPECT_EQ("tcp", got[0].from);

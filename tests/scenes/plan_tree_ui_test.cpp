@@ -143,14 +143,15 @@ TEST_F(PlanTreeFile, LoaderRules)
     EXPECT_EQ(0u, m_tree.GetCount());
 }
 
-TEST_F(PlanTreeFile, DamagedFileGivesTheItemsBeforeTheDamage)
+TEST_F(PlanTreeFile, DamagedFileAddsNothing)
 {
     apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml",
                         "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<XML><Items>"
                         "<Item Title=\"A\" ID=\"1\"><Item Title=\"B\" ID=\"2\"/></Item>"
                         "<Item Title=\"C\" ID=\"3\"><Item Tit");
     EXPECT_FALSE(m_tree.LoadFromFile(Path().c_str()));
-    EXPECT_EQ(L"0:A#1 1:B#2 0:C#3 ", Shape());
+    EXPECT_EQ(0u, m_tree.GetCount());
+    EXPECT_TRUE(m_tree.GetItemAttributes().empty());
     EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("tree.xml"));
 }
 

@@ -3,9 +3,15 @@
 // wall that only reaches the processor, a refused step that leaves the
 // shown wall as it is, the matrix tour beside the wall
 // tours, the lock a step of a wall not shown holds through its call,
-// stopping, and shutting down and starting again.
+// the box a failed call of such a step raises, stopping, and shutting down
+// and starting again.
+#include "app/UpperWindows.h"
+#include "platform/core/MessageBox.h"
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/message_pump.h"
+
+#include <memory>
+#include <thread>
 
 using namespace scenetest;
 using testsupport::PumpFor;
@@ -146,6 +152,32 @@ TEST_F(SceneTourTest, ARefusedStepLeavesTheShownWall)
     EXPECT_EQ(shown, WallWindows(0));
     EXPECT_EQ(2u, m_device->State().walls[0].windows.size());
     EXPECT_EQ(0, GetCurrentQuickScene());  // scene 4's button is not checked
+}
+
+// A step of the shown wall marks scenes 1 to 10 as the current quick scene
+// (the tenth button checked); a higher number leaves the mark as it was.
+TEST_F(SceneTourTest, AShownWallsStepMarksQuickScenesUpToTen)
+{
+    struct Case {
+        int scene;
+        const char* frame;
+        int quick;
+    };
+    for (const Case& c : {Case{10, "<CALL,10A>", 10}, Case{12, "<CALL,12A>", 7}}) {
+        SCOPED_TRACE(c.scene);
+        StoreEmulatorScene(0, c.scene, 2);
+        AddScenes(0, {{c.scene, 60000}});
+        CBaseSceneManager* store = GetBaseSceneManager();
+        const int list[] = {c.scene};
+        store->SetLoopList(list, 1, 0);
+        SetCurrentQuickScene(7);
+        const size_t deliveries = m_sceneView.Deliveries().size();
+        ASSERT_EQ(1, store->StartLoop());
+        ASSERT_TRUE(PumpUntil(
+            [&] { return CallCount(c.frame) >= 1 && m_sceneView.Deliveries().size() > deliveries; }, 5000));
+        store->GetLoopCtrl().Shutdown();
+        EXPECT_EQ(c.quick, GetCurrentQuickScene());
+    }
 }
 
 TEST_F(SceneTourTest, OtherWallTourOnlyReachesTheProcessor)
@@ -299,4 +331,63 @@ TEST_F(SceneTourTest, AStepOfAWallNotShownHoldsTheLockThroughItsCall)
         EXPECT_GE(locked - received, 1400u) << "the lock came while the call was still unanswered";
         ctrl->Shutdown();
     }
+}
+
+// A processor that drops the link in a step of a wall not shown raises the
+// link's box, owned by the main window of this thread. It once opened
+// inside the step, with the tour lock held: the dialogs' readings waited
+// for the operator, and a shutdown (waiting for the lock, then for the
+// worker without handling the box's messages to its owner) never ended.
+// The box now opens after the step, and the shutdown waits for it.
+TEST_F(SceneTourTest, ABoxOfAFailedStepWaitsNeitherForTheTourNorForTheShutdown)
+{
+    static HWND s_main = nullptr;
+    s_main = ::CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, s_main);
+    UpperWindows upper;
+    upper.mainWindow = [] { return s_main; };
+    const UpperWindows previous = RegisterUpperWindows(upper);
+    const MessageBoxSink recorder = AfxSetMessageBoxSink(nullptr);  // a real box
+
+    StoreEmulatorScene(1, 4, 2);
+    AddScenes(1, {{4, 60000}});
+    CBaseSceneManager* store = GetBaseSceneManager();
+    CSceneLoopCtrl& ctrl = store->GetLoopCtrl();
+    const int four[] = {4};
+    store->SetLoopList(four, 1, 1);
+    m_device->Misbehave("CALL", emulator::Misbehaviour().DropConnection());
+    ASSERT_EQ(1, store->StartLoop());
+    const CString caption(AfxGetAppName());
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            box = ::FindWindowW(L"#32770", caption);
+            return box && ::IsWindowVisible(box) && ::GetWindow(box, GW_OWNER) == s_main;
+        },
+        10000))
+        << "the failed call raised no box owned by the main window";
+
+    // While the box waits for the operator, the tour's readings go on.
+    auto read = std::make_shared<std::atomic<bool>>(false);
+    std::thread([read, &ctrl] {
+        CLoopItem item;
+        ctrl.CopyActive(1, item, nullptr);
+        read->store(true);
+    }).detach();
+    EXPECT_TRUE(PumpUntil([&] { return read->load(); }, 2000)) << "the tour lock was held while the box was open";
+
+    // The operator answers the box only once the shutdown waits.
+    std::thread([box] {
+        ::Sleep(500);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }).detach();
+    ctrl.Shutdown();
+    EXPECT_FALSE(::IsWindow(box));
+    EXPECT_FALSE(ctrl.HasWorker(1));
+    PumpUntil([&] { return read->load(); }, 5000);  // the reader uses the controller
+
+    AfxSetMessageBoxSink(recorder);
+    RegisterUpperWindows(previous);
+    ::DestroyWindow(s_main);
 }

@@ -234,10 +234,11 @@ TEST_F(TourDialogs, MatrixDialogClampsToursInShownOrderAndStaysOpenWhileTouring)
     EXPECT_EQ(L"0:00:05,0:00:05", rowDwell);
     EXPECT_EQ(5000, GetMartixSceneManager()->FindScene(3, 0)->DwellMs);
     EXPECT_EQ(3660000, GetMartixSceneManager()->FindScene(2, 0)->DwellMs);  // not ticked
-    CMartixSceneManager reread;  // the changed dwell reached the file at once
+    CMartixSceneManager reread;  // the changed dwell stays in memory: the file is not written
     reread.Load(MatrixPath().c_str(), TRUE);
     ASSERT_NE(nullptr, reread.FindScene(3, 0));
-    EXPECT_EQ(5000, reread.FindScene(3, 0)->DwellMs);
+    EXPECT_EQ(3660000, reread.FindScene(3, 0)->DwellMs);
+    EXPECT_EQ(3660000, GetMartixSceneManager()->FindScene(3, 0)->TimeLeftMs);
     EXPECT_EQ((std::vector<int>{3, 1}), tourOrder);
     // Each row's colour follows its own tick after the move.
     EXPECT_EQ((std::vector<COLORREF>{RGB(124, 124, 114), RGB(124, 124, 114), RGB(255, 255, 255)}), backs);
