@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -31,11 +32,13 @@ void ToValues(const tag3dSyncPort& record, int (&values)[10]) { std::memcpy(valu
 void FromValues(const int (&values)[10], tag3dSyncPort& record) { std::memcpy(&record, values, sizeof values); }
 
 // The new value a spin notification asks for: up (delta -1) adds one, down
-// subtracts one but stays at 0 or above.
+// subtracts one but stays at 0 or above. Up from the largest int stays there
+// (a value read from the processor or typed may be that large; one more
+// would wrap to a negative delay).
 int SpunValue(int value, int delta)
 {
     if (delta < 0)
-        return value + 1;
+        return value == std::numeric_limits<int>::max() ? value : value + 1;
     if (delta > 0)
         return std::max(value - 1, 0);
     return value;

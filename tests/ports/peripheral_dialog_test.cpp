@@ -160,6 +160,13 @@ TEST_F(ThreeDSyncDialog, TabsPageAndChanges)
     spin(IDC_3D_DELAY_SPIN, 1);
     EXPECT_EQ((Frames{"<2T,SSYD,13>", "<2T,SSYD,0>"}), Requests());
     EXPECT_EQ(0, Cached(2).outputDelay);
+    // Up from the largest int stays there rather than wrapping to a negative
+    // delay (the link writes a value past 16 bits as its two halves).
+    page->m_delay.SetWindowText(L"2147483647");
+    m_device->ClearLog();
+    spin(IDC_3D_DELAY_SPIN, -1);
+    EXPECT_EQ((Frames{"<2T,SSYD,65535.32767>"}), Requests());
+    EXPECT_EQ(L"2147483647", WindowText(page->m_delay));
 
     // A refused change: the message, the old value back, the cache as it was.
     m_device->Misbehave("SSYW", emulator::Misbehaviour().Error(3));
