@@ -45,8 +45,12 @@ CKitCommandBarSite::~CKitCommandBarSite()
     SetToolBarContextMenu(nullptr);
     SetCustomizeContextMenu(nullptr);
     DestroyDockBars();
-    for (CKitCommandBar* pBar : m_arrBars)
+    // A bar someone else still holds (a drag under way) outlives this site:
+    // it must not keep pointing at it.
+    for (CKitCommandBar* pBar : m_arrBars) {
+        pBar->SetSite(nullptr);
         pBar->InternalRelease();
+    }
     m_arrBars.clear();
     for (CKitCommandBar* pBar : m_arrBarWindows)
         pBar->SetSite(nullptr);

@@ -136,8 +136,7 @@ void CKitDockContext::Track()
     if (::GetCapture() != nullptr)
         return;
     m_pBar->SetCapture();
-    CKitCommandBarSite* pSite = m_pBar->GetSite();
-    if (pSite == nullptr) {
+    if (m_pBar->GetSite() == nullptr) {
         ::ReleaseCapture();
         return;
     }
@@ -171,11 +170,15 @@ void CKitDockContext::Track()
         } else {
             ::DispatchMessageW(&msg);
         }
-        pSite->RecalcLayoutIfPending();
+        // The site is asked anew after every message: a frame closed by a
+        // dispatched message deletes its site, which leaves its bars siteless.
+        if (CKitCommandBarSite* pSite = m_pBar->GetSite())
+            pSite->RecalcLayoutIfPending();
     }
     if (BarHoldsCapture())
         ::ReleaseCapture();
-    pSite->GetOptions()->bDirty = TRUE;
+    if (CKitCommandBarSite* pSite = m_pBar->GetSite())
+        pSite->GetOptions()->bDirty = TRUE;
 }
 
 void CKitDockContext::Move(int x, int y)

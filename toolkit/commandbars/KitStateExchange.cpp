@@ -2,7 +2,8 @@
 // key by key in a fixed order (reading visits the same keys in the same
 // order), the numbering of bars before a save, the re-linking of popups to
 // their bars after a load (never into a cycle), the menu bar's document
-// menus, and the guarded load of one bar.
+// menus, and the guarded load of one bar (held while the operator is asked
+// about a changed default tool bar).
 #include "toolkit/commandbars/KitStateExchange.h"
 
 #include <algorithm>
@@ -465,13 +466,31 @@ BOOL CKitToolBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults
                         L"Reset it to the program's new tool bar?";
         CString strPrompt;
         strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
-        if (CKitResourceManager::Instance()->ShowMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) != IDNO)
-            return FALSE;
-        // The operator's layout, measured against the new default from now on.
-        pOwnOriginal->InternalAddRef();
-        CopyFrom(pLoaded, FALSE);
-        m_pControls->SetOriginalControls(pOwnOriginal);
-        return TRUE;
+        // The question runs a message loop, in which the program may give
+        // the bar new originals (letting go of the ones compared above) or
+        // let go of either bar: both bars are held, and the originals the
+        // bar keeps are the ones it has once the question is answered.
+        InternalAddRef();
+        pLoaded->InternalAddRef();
+        const int nAnswer = CKitResourceManager::Instance()->ShowMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION);
+        BOOL bTaken = FALSE;
+        if (nAnswer == IDNO) {
+            // The operator's layout, measured against the new default from now on.
+            CKitOriginalControls* pNewOriginal = m_pControls->GetOriginalControls();
+            if (pNewOriginal != nullptr)
+                pNewOriginal->InternalAddRef();
+            CopyFrom(pLoaded, FALSE);
+            if (m_pControls->GetOriginalControls() == pNewOriginal) {
+                if (pNewOriginal != nullptr)
+                    pNewOriginal->InternalRelease();
+            } else {
+                m_pControls->SetOriginalControls(pNewOriginal);
+            }
+            bTaken = TRUE;
+        }
+        pLoaded->InternalRelease();
+        InternalRelease();
+        return bTaken;
     }
     if (pLoadedOriginal == nullptr && pOwnOriginal != nullptr) {
         pOwnOriginal->InternalAddRef();
@@ -640,8 +659,12 @@ BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
         pScratch->InternalRelease();
         return FALSE;
     }
+    // Taking the store may ask the operator a question (a message loop):
+    // the live bar is held until it is done with.
+    pBar->InternalAddRef();
     TakeScratchBar(pBar, pScratch);
     pScratch->InternalRelease();
+    pBar->InternalRelease();
     return TRUE;
 }
 

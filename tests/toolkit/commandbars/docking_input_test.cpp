@@ -5,7 +5,7 @@
 // floating bar sized by its left edge keeps its right edge and one sized by
 // its bottom edge grows down and narrower; a torn-off bar
 // hidden (and so removed) during its own drag or resize is not touched once
-// it is gone. The drag loop
+// it is gone, nor is a site deleted during a drag. The drag loop
 // holds the test thread from the press to the release, so a second thread
 // drives the pointer and waits each time for what the bar did.
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
@@ -354,6 +355,40 @@ TEST_F(DockingInput, ATornOffBarHiddenDuringItsOwnDragOrResizeGoesUntouched)
         EXPECT_EQ(site->IndexOfBar(torn), -1);
         EXPECT_EQ(::GetCapture(), nullptr);
     }
+}
+
+// The site is made while a trap lives, so that a drag that touches it once
+// it is deleted faults there and then.
+class DockingSiteGone : public DockingInput {
+protected:
+    testsupport::FreedMemoryTrap trap;
+    void TearDown() override
+    {
+        DockingInput::TearDown();
+        for (CKitToolBar* bar : held)
+            bar->InternalRelease();
+    }
+    std::vector<CKitToolBar*> held;
+};
+
+// A message dispatched during a drag (or a resize) may close the frame and
+// delete its site: the drag ends without touching the deleted site.
+TEST_F(DockingSiteGone, ASiteDeletedDuringADragIsNotTouchedAfterwards)
+{
+    for (CKitToolBar* bar : {first, second}) {
+        bar->InternalAddRef();  // they outlive the site for the fixture's end
+        held.push_back(bar);
+    }
+    const CPoint at = ScreenRect(second).TopLeft() + CPoint(2, 2);
+    PostCall([this] {
+        delete site;
+        site = nullptr;
+        ::ReleaseCapture();  // should the bar's window still be there
+    });
+    second->GetDockContext()->StartDrag(at);
+    PumpMessages();
+    EXPECT_EQ(second->GetSite(), nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 } // namespace

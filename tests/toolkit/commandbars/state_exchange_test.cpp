@@ -4,7 +4,8 @@
 // tool bar with a popup, an edit and a combo into fresh bars), older
 // schemas, original controls, the menu bar's document menus, a loaded tool
 // bar merged by its original controls (also when a store is loaded into a
-// live tool bar), damaged stores that must leave the
+// live tool bar, and when the bar's originals change while the operator is
+// asked about new defaults), damaged stores that must leave the
 // live bars untouched (popups linking bars into a cycle among them), walks
 // through popups that end on a bar cycle, and a popup's check column.
 #include <windows.h>
@@ -18,6 +19,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "platform/core/MessageBox.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/thread_time.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -997,6 +999,42 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
         loaded->InternalRelease();
         bar->InternalRelease();
     }
+}
+
+// The question about new defaults runs a message loop. When the program
+// gives the bar new originals meanwhile (letting go of the ones compared),
+// keeping the operator's layout measures it against those new originals.
+TEST(StateExchange, OriginalsReplacedWhileTheNewDefaultsQuestionIsOpenAreKept)
+{
+    CKitToolBar* bar = new CKitToolBar();
+    bar->SetTitle(L"Standard");
+    for (int id : {1, 2, 3})
+        bar->GetControls()->Add(ControlTypeButton, id);
+    bar->GetControls()->CreateOriginalControls();
+
+    CKitToolBar* loaded = new CKitToolBar();
+    for (int id : {1, 2})
+        loaded->GetControls()->Add(ControlTypeButton, id);
+    loaded->GetControls()->CreateOriginalControls();
+    loaded->GetControls()->Add(ControlTypeButton, 9);  // customized
+
+    CKitOriginalControls* during = nullptr;
+    MessageBoxSink previous = AfxSetMessageBoxSink([&](HWND, const CString&, const CString&, UINT) {
+        bar->GetControls()->Add(ControlTypeButton, 4);
+        bar->GetControls()->CreateOriginalControls();  // the compared originals are let go
+        during = bar->GetControls()->GetOriginalControls();
+        return IDNO;
+    });
+    const BOOL taken = bar->ApplyLoadedState(loaded, FALSE);
+    AfxSetMessageBoxSink(previous);
+
+    EXPECT_TRUE(taken);
+    ASSERT_NE(nullptr, during);
+    EXPECT_EQ(during, bar->GetControls()->GetOriginalControls());
+    EXPECT_EQ(std::vector<int>({1, 2, 9}), ControlIds(bar->GetControls()));
+    EXPECT_EQ(std::vector<int>({1, 2, 3, 4}), ControlIds(bar->GetControls()->GetOriginalControls()));
+    loaded->InternalRelease();
+    bar->InternalRelease();
 }
 
 // Loading a store into a live tool bar goes through that merge: a store
