@@ -104,6 +104,18 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId) : CDraw
 }
 
 CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool makeVideoChild)
+    : CDrawWndObj(owner, sourceId, videoId, makeVideoChild, nullptr)
+{
+}
+
+void CDrawWndObj::LookUpCaptions(CString (&texts)[6])
+{
+    for (int i = 0; i < 6; ++i)
+        texts[i] = GetLanguageText("DrawWndObj", kCaptionKeys[i]);
+}
+
+CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool makeVideoChild,
+                         const CString* captionTexts)
     : page(owner), id(0), source(sourceId), layer(0), deviceValue(0), name{}, colour(0), locked(0), selected(0),
       crop{}, displayAreaCount(0), maximized(0), fitted(0), dragPoint(-1, -1), dragMode(kDragIdle), splitType(-1),
       previewCard(-1), videoWnd(nullptr), pictures{}, videoBound(0)
@@ -116,8 +128,10 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool ma
     dueVideoId = videoId;
     if (makeVideoChild)
         MakeVideoChild();
-    for (int i = 0; i < 6; ++i)
-        captions[i] = GetLanguageText("DrawWndObj", kCaptionKeys[i]);
+    if (captionTexts)
+        std::copy(captionTexts, captionTexts + 6, captions);
+    else
+        LookUpCaptions(captions);
 }
 
 CDrawWndObj::~CDrawWndObj()

@@ -76,6 +76,10 @@ public:
     // windows get theirs later, in idle-time batches or when they need it
     // (MakeVideoChild).
     CDrawWndObj(CDrawWndPage* page, int source, int videoId, bool makeVideoChild);
+    // The same, with the six caption texts (LookUpCaptions) already looked up
+    // (none given: looked up here): a wall rebuilt from a list makes many
+    // windows at once, and each lookup reads the language file anew.
+    CDrawWndObj(CDrawWndPage* page, int source, int videoId, bool makeVideoChild, const CString* captionTexts);
     ~CDrawWndObj() override;
     CDrawWndObj(const CDrawWndObj&) = delete;
     CDrawWndObj& operator=(const CDrawWndObj&) = delete;
@@ -247,7 +251,10 @@ public:
     int videoBound;
     // The processor refused the last window command this window sent.
     bool refused = false;
+    // Face name, then the labels "source", "id", "layer", "position" and
+    // "size" of the window's face and tooltip.
     CString captions[6];
+    static void LookUpCaptions(CString (&texts)[6]);
     // The video child is still to be made (MakeVideoChild) for the id it
     // was constructed with, and what UpdateInfoText left for it meanwhile:
     // the window id and the tooltip text as they were then.
