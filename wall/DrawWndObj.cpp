@@ -25,8 +25,8 @@
 
 namespace {
 
-std::atomic<int> g_scaleWallWidth{1};
-std::atomic<int> g_scaleViewWidth{1};
+std::atomic<int> g_scaleWallWidth{1024};
+std::atomic<int> g_scaleViewWidth{1024};
 
 constexpr int kTitleBarHeight = 18;
 
@@ -80,6 +80,12 @@ void SetWallScale(int wallWidth, int, int viewWidth, int)
 int WallToView(int value) { return MulDiv(value, g_scaleViewWidth.load(), g_scaleWallWidth.load()); }
 
 int ViewToWall(int value) { return MulDiv(value, g_scaleWallWidth.load(), g_scaleViewWidth.load()); }
+
+void GetWallScale(int& numerator, int& denominator)
+{
+    numerator = g_scaleViewWidth.load();
+    denominator = g_scaleWallWidth.load();
+}
 
 double WallPerViewPixel() { return static_cast<double>(g_scaleWallWidth.load()) / g_scaleViewWidth.load(); }
 

@@ -63,6 +63,9 @@ int WallToView(int value);
 int ViewToWall(int value);
 // wall width / view width.
 double WallPerViewPixel();
+// The scale as a pair: the drawn width over the wall width (1024/1024
+// until the view first fits a wall into its window).
+void GetWallScale(int& numerator, int& denominator);
 
 // "SHUT" for that window id on the current wall (0: every window of it).
 int SendCloseWindow(int id);
