@@ -1,6 +1,5 @@
 // LanguageText.h: user-interface texts by (section, key) from the language
-// file in use. The file is read once and kept while its time and size stay
-// as they were (a changed file is read again); safe from any thread.
+// file in use, read anew at every lookup; safe from any thread.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -14,8 +13,9 @@ struct LanguageKey {
 #define LANGUAGE_KEY(section, key) (LanguageKey{section, key})
 
 // The value of "key" in "section" of the current language file (narrow
-// ASCII names, widened with the ANSI code page); an empty text when the key
-// or the file is missing. A lookup only reads: it never creates the file.
+// ASCII names, widened with the ANSI code page), at most 255 characters; an
+// empty text when the key is missing. A missing file is made (empty, as every
+// settings file is), so every text is empty from then on.
 CString GetLanguageText(const char* section, const char* key);
 CString GetLanguageText(const LanguageKey& key);
 

@@ -1,8 +1,8 @@
-// TimingRecord.h: tagTiming, the 76-byte video timing record, with its two
-// validity rules (a timing at all; a stored record that bears no damage)
-// and the processor's wire order of its twelve sent fields — the one place
-// that order is written down. No Windows header: the record is a stored
-// format and a wire format, and builds natively.
+// TimingRecord.h: tagTiming, the 76-byte video timing record, with its
+// validity rule (a timing at all) and the processor's wire order of its
+// twelve sent fields — the one place that order is written down. No
+// Windows header: the record is a stored format and a wire format, and
+// builds natively.
 #pragma once
 
 #include <cstddef>
@@ -47,64 +47,9 @@ inline bool IsValid(const tagTiming& t)
     return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
 }
 
-// The largest totals and refresh a stored record may hold: beyond every
+// The largest total a timing of a display mode may hold: beyond every
 // display mode there is, and far below what a flipped high bit makes.
 inline constexpr int32_t kMaxTotal = 16384;
-inline constexpr int32_t kMaxRefresh = 1000;
-// A record without a clock (the processor's signal report gives none) has
-// nothing that checks its refresh against its totals: it may claim at most
-// this, above the rate of every source the processor takes, so a flip of
-// bit 8 or above of any rate below 256 Hz is caught. A flip of a lower bit
-// gives a rate a source can have, and nothing tells it apart.
-inline constexpr int32_t kMaxRefreshWithoutClock = 255;
-
-// Whether the pixel clock (10 kHz units) agrees with h-total x v-total x
-// refresh, for a progressive mode or an interlaced one (whose refresh, the
-// field rate, is twice the frame rate); a clock of 0 (not known) agrees.
-// The refresh is a whole number. Read back from the processor, the clock
-// is exact and the refresh is the rate rounded (or, for a display's own
-// timing, truncated after adding 0.05), less than 1 Hz from it: the
-// difference below stays under one frame (totals). Made in the editor (or
-// by the emulator), the refresh is exact and the clock is rounded or cut
-// to 10 kHz: under one clock unit (10000). A bit flipped in any of the
-// four fields breaks both.
-inline bool ClockAgrees(const tagTiming& t)
-{
-    if (t.pixelClock == 0)
-        return true;
-    const int64_t frame = int64_t{t.hTotal} * t.vTotal;
-    const int64_t tolerance = frame > 10000 ? frame : 10000;
-    const int64_t clock = int64_t{t.pixelClock} * 10000;
-    auto within = [tolerance](int64_t difference) { return (difference < 0 ? -difference : difference) < tolerance; };
-    return within(clock - frame * t.refresh) || within(2 * clock - frame * t.refresh);
-}
-
-// The rule on a record read back from a stored file, where a bit flipped
-// on the disc must not offer a nonsense mode: IsValid, totals up to
-// kMaxTotal and refresh up to kMaxRefresh, blanks equal to totals minus
-// actives (every timing this program keeps has them so), a pixel clock
-// that agrees with them; each polarity 0 or 1; each front porch and sync
-// width non-negative, and front porch plus sync width within the blanking.
-// A record without a clock has its refresh bounded by
-// kMaxRefreshWithoutClock instead.
-inline bool IsSoundRecord(const tagTiming& t)
-{
-    if (!IsValid(t))
-        return false;
-    if (t.hTotal > kMaxTotal || t.vTotal > kMaxTotal || t.refresh > kMaxRefresh || !ClockAgrees(t))
-        return false;
-    if (t.pixelClock == 0 && t.refresh > kMaxRefreshWithoutClock)
-        return false;
-    if (t.hBlank != t.hTotal - t.hActive || t.vBlank != t.vTotal - t.vActive)
-        return false;
-    if ((t.hSyncPolarity != 0 && t.hSyncPolarity != 1) || (t.vSyncPolarity != 0 && t.vSyncPolarity != 1))
-        return false;
-    if (t.hFrontPorch < 0 || t.hSyncWidth < 0 || t.vFrontPorch < 0 || t.vSyncWidth < 0)
-        return false;
-    // In 64 bits: porches and syncs may hold any 32-bit value here.
-    return int64_t{t.hFrontPorch} + t.hSyncWidth <= int64_t{t.hTotal} - t.hActive
-        && int64_t{t.vFrontPorch} + t.vSyncWidth <= int64_t{t.vTotal} - t.vActive;
-}
 
 // The processor's order of a full timing on the wire: refresh, h-total,
 // h-active, h-front, h-sync, h-polarity, v-total, v-active, v-front, v-sync,

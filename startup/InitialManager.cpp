@@ -595,9 +595,10 @@ void CInitialManager::ReadActiveArea(int wall)
             return;
         }
         view->SetActiveAreaOn(wall, TRUE);
-        // The device area at the view's scale, shifted by the wall's origin.
-        const int denominator = 1024;
-        const int numerator = static_cast<int>(view->GetScale() * denominator + 0.5);
+        // The device area at the wall model's scale, shifted by the wall's
+        // origin.
+        int numerator = 1024, denominator = 1024;
+        GetWallScale(numerator, denominator);
         CRect area(::MulDiv(l, numerator, denominator), ::MulDiv(t, numerator, denominator),
                    ::MulDiv(r, numerator, denominator), ::MulDiv(b, numerator, denominator));
         CPoint origin = view->GetWallDrawRect().TopLeft();

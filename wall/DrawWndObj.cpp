@@ -25,8 +25,8 @@
 
 namespace {
 
-std::atomic<int> g_scaleWallWidth{1};
-std::atomic<int> g_scaleViewWidth{1};
+std::atomic<int> g_scaleWallWidth{1024};
+std::atomic<int> g_scaleViewWidth{1024};
 
 constexpr int kTitleBarHeight = 18;
 
@@ -81,6 +81,12 @@ int WallToView(int value) { return MulDiv(value, g_scaleViewWidth.load(), g_scal
 
 int ViewToWall(int value) { return MulDiv(value, g_scaleWallWidth.load(), g_scaleViewWidth.load()); }
 
+void GetWallScale(int& numerator, int& denominator)
+{
+    numerator = g_scaleViewWidth.load();
+    denominator = g_scaleWallWidth.load();
+}
+
 double WallPerViewPixel() { return static_cast<double>(g_scaleWallWidth.load()) / g_scaleViewWidth.load(); }
 
 CString SourceText(int source)
@@ -104,6 +110,18 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId) : CDraw
 }
 
 CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool makeVideoChild)
+    : CDrawWndObj(owner, sourceId, videoId, makeVideoChild, nullptr)
+{
+}
+
+void CDrawWndObj::LookUpCaptions(CString (&texts)[6])
+{
+    for (int i = 0; i < 6; ++i)
+        texts[i] = GetLanguageText("DrawWndObj", kCaptionKeys[i]);
+}
+
+CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool makeVideoChild,
+                         const CString* captionTexts)
     : page(owner), id(0), source(sourceId), layer(0), deviceValue(0), name{}, colour(0), locked(0), selected(0),
       crop{}, displayAreaCount(0), maximized(0), fitted(0), dragPoint(-1, -1), dragMode(kDragIdle), splitType(-1),
       previewCard(-1), videoWnd(nullptr), pictures{}, videoBound(0)
@@ -116,8 +134,10 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool ma
     dueVideoId = videoId;
     if (makeVideoChild)
         MakeVideoChild();
-    for (int i = 0; i < 6; ++i)
-        captions[i] = GetLanguageText("DrawWndObj", kCaptionKeys[i]);
+    if (captionTexts)
+        std::copy(captionTexts, captionTexts + 6, captions);
+    else
+        LookUpCaptions(captions);
 }
 
 CDrawWndObj::~CDrawWndObj()

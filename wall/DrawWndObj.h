@@ -63,6 +63,9 @@ int WallToView(int value);
 int ViewToWall(int value);
 // wall width / view width.
 double WallPerViewPixel();
+// The scale as a pair: the drawn width over the wall width (1024/1024
+// until the view first fits a wall into its window).
+void GetWallScale(int& numerator, int& denominator);
 
 // "SHUT" for that window id on the current wall (0: every window of it).
 int SendCloseWindow(int id);
@@ -76,6 +79,10 @@ public:
     // windows get theirs later, in idle-time batches or when they need it
     // (MakeVideoChild).
     CDrawWndObj(CDrawWndPage* page, int source, int videoId, bool makeVideoChild);
+    // The same, with the six caption texts (LookUpCaptions) already looked up
+    // (none given: looked up here): a wall rebuilt from a list makes many
+    // windows at once, and each lookup reads the language file anew.
+    CDrawWndObj(CDrawWndPage* page, int source, int videoId, bool makeVideoChild, const CString* captionTexts);
     ~CDrawWndObj() override;
     CDrawWndObj(const CDrawWndObj&) = delete;
     CDrawWndObj& operator=(const CDrawWndObj&) = delete;
@@ -247,7 +254,10 @@ public:
     int videoBound;
     // The processor refused the last window command this window sent.
     bool refused = false;
+    // Face name, then the labels "source", "id", "layer", "position" and
+    // "size" of the window's face and tooltip.
     CString captions[6];
+    static void LookUpCaptions(CString (&texts)[6]);
     // The video child is still to be made (MakeVideoChild) for the id it
     // was constructed with, and what UpdateInfoText left for it meanwhile:
     // the window id and the tooltip text as they were then.

@@ -169,12 +169,15 @@ void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea,
             hold.emplace(link->GetLinkLock());
         return link;
     };
+    // The windows' captions are looked up once for the whole list.
+    CString captions[6];
+    CDrawWndObj::LookUpCaptions(captions);
     int offset = 0;
     for (size_t record = 0;; ++record) {
         // The windows' video children come later (MakeDueVideoChildren):
         // six native windows each held the thread for most of a second per
         // wall of 64 windows.
-        CDrawWndObj* window = new CDrawWndObj(this, 0, 0, false);
+        CDrawWndObj* window = new CDrawWndObj(this, 0, 0, false, captions);
         if (window->ReadDeviceRecord(list, count, offset) < 0) {
             delete window;
             break;

@@ -92,12 +92,14 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
         DeleteAllWindows(wall);
         SendCloseWindow(0);
         int offset = kWndSceneHeaderSize + 1;
+        CString captions[6];  // looked up once for all the file's windows
+        CDrawWndObj::LookUpCaptions(captions);
         const int length = static_cast<int>(bytes.size());
         // Each record goes out as the file holds it: the processor, not the
         // controller, judges its source and rectangle (offline, or before the
         // input list is read, a valid file still loads whole).
         while (true) {
-            CDrawWndObj* window = new CDrawWndObj(this, 0, 0);
+            CDrawWndObj* window = new CDrawWndObj(this, 0, 0, true, captions);
             if (window->ReadRecord(bytes.data(), length, offset) < 0) {
                 delete window;
                 break;

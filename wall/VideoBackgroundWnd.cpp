@@ -3,7 +3,6 @@
 #include "wall/VideoBackgroundWnd.h"
 
 #include "app/AppMessages.h"
-#include "app/LanguageText.h"
 #include "app/UpperWindows.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
@@ -192,11 +191,9 @@ CString CVideoBackgroundWnd::InfoTipText(int windowId)
         return CString();
     CString text;
     text.Format(L"%s%d\n%s%s\n%s%d\n%s<%d,%d>\n%s<%d*%d>",
-                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndID")), w->id,
-                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strSource")), w->name,
-                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strZorder")), w->layer,
-                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndPos")), w->wallRect.left, w->wallRect.top,
-                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndSize")), w->wallRect.Width(),
+                static_cast<LPCWSTR>(w->captions[2]), w->id, static_cast<LPCWSTR>(w->captions[1]), w->name,
+                static_cast<LPCWSTR>(w->captions[3]), w->layer, static_cast<LPCWSTR>(w->captions[4]),
+                w->wallRect.left, w->wallRect.top, static_cast<LPCWSTR>(w->captions[5]), w->wallRect.Width(),
                 w->wallRect.Height());
     return text;
 }

@@ -76,32 +76,37 @@ TEST_F(Language, BuiltInFilesHaveTheirEncodings)
     }
 }
 
-TEST_F(Language, ALookupNeverCreatesTheFile)
+// A lookup reads through the settings manager: a file deleted while the
+// program runs is made again, empty, at the next lookup (and every text is
+// empty from then on); a missing folder is made with it.
+TEST_F(Language, ALookupMakesAMissingFileEmpty)
 {
     std::wstring path = UseLanguage(L"ENG");
     ASSERT_TRUE(DeleteFileW(path.c_str()));
     EXPECT_STREQ(L"", GetLanguageText("GlobalDefines", "strRecordCard"));
-    EXPECT_FALSE(Exists(path));
+    EXPECT_TRUE(Exists(path));
+    EXPECT_EQ(std::string("\xFF\xFE"), ReadBytes(path).substr(0, 2));
+    EXPECT_STREQ(L"", GetLanguageText("GlobalDefines", "strRecordCard"));
 
     std::wstring inMissingFolder = m_root + L"NoFolder\\CHN.ini";
     SetLanguageFilePath(inMissingFolder.c_str());
     EXPECT_STREQ(L"", GetLanguageText("GlobalDefines", "strRecordCard"));
-    EXPECT_FALSE(Exists(m_root + L"NoFolder"));
+    EXPECT_TRUE(Exists(inMissingFolder));
 }
 
-TEST_F(Language, LongTextsAreNotCut)
+// A text is cut at 255 characters, as every settings value.
+TEST_F(Language, LongTextsAreCutAt255Characters)
 {
     std::wstring path = m_root + L"long.ini";
     std::wstring text(600, L'长');
     WritePrivateProfileStringW(L"S", L"k", text.c_str(), path.c_str());
     SetLanguageFilePath(path.c_str());
-    EXPECT_EQ(600, GetLanguageText("S", "k").GetLength());
+    EXPECT_STREQ(text.substr(0, 255).c_str(), GetLanguageText("S", "k"));
 }
 
 // A language file is read whatever its size: one of several megabytes (far
 // more than the few hundred texts of a language) answers its texts, just
-// written (read by the profile functions) and an hour old (read once and
-// kept).
+// written and an hour old.
 TEST_F(Language, ALargeFileIsReadWhole)
 {
     std::wstring path = m_root + L"large.ini";
@@ -119,9 +124,8 @@ TEST_F(Language, ALargeFileIsReadWhole)
     }
 }
 
-// Texts are remembered per file, but a file that changes answers with its
-// new texts: rewritten now (same size), or rewritten with its old time kept
-// (another size).
+// Every lookup reads the file anew: a file that changes answers with its
+// new texts, rewritten now or rewritten with its old time kept.
 TEST_F(Language, AChangedFileAnswersWithItsNewTexts)
 {
     std::wstring path = m_root + L"changing.ini";

@@ -113,65 +113,59 @@ TEST(TimingRecord, FieldOrderAndTheUnknownMarker)
     EXPECT_EQ(0, std::memcmp(&fromWire, &StandardTimingTable[14], sizeof fromWire));
 }
 
-// Two rules: a timing at all (every timing the processor reports), and a
-// stored record without damage (the timing file).
+// A timing at all (every timing the processor reports), and when two are
+// the same.
 TEST(TimingRecord, ValidityAndSameness)
 {
     tagTiming base = StandardTimingTable[14];
     EXPECT_TRUE(timing::IsValid(base));
-    EXPECT_TRUE(timing::IsSoundRecord(base));
     struct Row {
         const char* change;
         void (*apply)(tagTiming&);
         bool valid;
-        bool sound;
         bool same;
     };
     const Row rows[] = {
         // 59.94 Hz read back from the processor: the whole refresh is the
         // rate rounded, and the clock is not the one of exactly 60 Hz.
-        {"pixel clock of 59.94 Hz", [](tagTiming& t) { t.pixelClock = 14835; }, true, true, true},
-        {"sizes and tag", [](tagTiming& t) { t.vSize = 7; t.reserved3 = 255; }, true, true, true},
-        {"refresh 0", [](tagTiming& t) { t.refresh = 0; }, false, false, false},
-        {"h-active = h-total", [](tagTiming& t) { t.hTotal = t.hActive; }, false, false, false},
-        {"v-active = v-total", [](tagTiming& t) { t.vTotal = t.vActive; }, false, false, false},
-        {"h-active 0", [](tagTiming& t) { t.hActive = 0; }, false, false, false},
-        {"v sync polarity", [](tagTiming& t) { t.vSyncPolarity = 0; }, true, true, false},
-        {"h front porch", [](tagTiming& t) { t.hFrontPorch = 1; }, true, true, false},
-        {"porch and sync fill the blank", [](tagTiming& t) { t.hFrontPorch = 236; t.vFrontPorch = 40; }, true, true,
-         false},
+        {"pixel clock of 59.94 Hz", [](tagTiming& t) { t.pixelClock = 14835; }, true, true},
+        {"sizes and tag", [](tagTiming& t) { t.vSize = 7; t.reserved3 = 255; }, true, true},
+        {"refresh 0", [](tagTiming& t) { t.refresh = 0; }, false, false},
+        {"h-active = h-total", [](tagTiming& t) { t.hTotal = t.hActive; }, false, false},
+        {"v-active = v-total", [](tagTiming& t) { t.vTotal = t.vActive; }, false, false},
+        {"h-active 0", [](tagTiming& t) { t.hActive = 0; }, false, false},
+        {"v sync polarity", [](tagTiming& t) { t.vSyncPolarity = 0; }, true, false},
+        {"h front porch", [](tagTiming& t) { t.hFrontPorch = 1; }, true, false},
+        {"porch and sync fill the blank", [](tagTiming& t) { t.hFrontPorch = 236; t.vFrontPorch = 40; }, true, false},
         // Real modes: interlaced (the refresh is the field rate), fast
         // rates, and a clock the processor leaves 0.
-        {"1080i60", [](tagTiming& t) { t.pixelClock = 7425; }, true, true, true},
-        {"1080p144", [](tagTiming& t) { t.refresh = 144; t.pixelClock = 35640; }, true, true, false},
-        {"1080p240", [](tagTiming& t) { t.refresh = 240; t.pixelClock = 59400; }, true, true, false},
-        {"no clock", [](tagTiming& t) { t.pixelClock = 0; }, true, true, true},
+        {"1080i60", [](tagTiming& t) { t.pixelClock = 7425; }, true, true},
+        {"1080p144", [](tagTiming& t) { t.refresh = 144; t.pixelClock = 35640; }, true, false},
+        {"1080p240", [](tagTiming& t) { t.refresh = 240; t.pixelClock = 59400; }, true, false},
+        {"no clock", [](tagTiming& t) { t.pixelClock = 0; }, true, true},
         // What bit flips made of stored timings: each stored one is refused.
-        {"h polarity 257", [](tagTiming& t) { t.hSyncPolarity = 257; }, true, false, false},
-        {"v polarity -1", [](tagTiming& t) { t.vSyncPolarity = -1; }, true, false, false},
-        {"h sync negative", [](tagTiming& t) { t.hSyncWidth = -134217688; }, true, false, false},
-        {"v front porch negative", [](tagTiming& t) { t.vFrontPorch = -4; }, true, false, false},
-        {"h porch past the blank", [](tagTiming& t) { t.hFrontPorch = 237; }, true, false, false},
-        {"v sync past the blank", [](tagTiming& t) { t.vSyncWidth = 0x40000005; }, true, false, false},
-        {"h sync huge, sum wraps", [](tagTiming& t) { t.hFrontPorch = 0x7FFFFFFF; t.hSyncWidth = 0x7FFFFFFF; }, true,
-         false, false},
+        {"h polarity 257", [](tagTiming& t) { t.hSyncPolarity = 257; }, true, false},
+        {"v polarity -1", [](tagTiming& t) { t.vSyncPolarity = -1; }, true, false},
+        {"h sync negative", [](tagTiming& t) { t.hSyncWidth = -134217688; }, true, false},
+        {"v front porch negative", [](tagTiming& t) { t.vFrontPorch = -4; }, true, false},
+        {"h porch past the blank", [](tagTiming& t) { t.hFrontPorch = 237; }, true, false},
+        {"v sync past the blank", [](tagTiming& t) { t.vSyncWidth = 0x40000005; }, true, false},
+        {"h sync huge, sum wraps", [](tagTiming& t) { t.hFrontPorch = 0x7FFFFFFF; t.hSyncWidth = 0x7FFFFFFF; }, true, false},
         // A clock that agrees with totals x refresh neither progressive nor
         // interlaced, a blank that is not total minus active, and values
         // past any display mode, even when the rest agrees with them.
-        {"pixel clock 1", [](tagTiming& t) { t.pixelClock = 1; }, true, false, true},
-        {"pixel clock of 61 Hz", [](tagTiming& t) { t.pixelClock = 15098; }, true, false, true},
-        {"h blank", [](tagTiming& t) { t.hBlank = 1; }, true, false, true},
-        {"v blank", [](tagTiming& t) { t.vBlank = 46; }, true, false, true},
-        {"refresh 1001 with its clock", [](tagTiming& t) { t.refresh = 1001; t.pixelClock = 247748; }, true, false,
-         false},
+        {"pixel clock 1", [](tagTiming& t) { t.pixelClock = 1; }, true, true},
+        {"pixel clock of 61 Hz", [](tagTiming& t) { t.pixelClock = 15098; }, true, true},
+        {"h blank", [](tagTiming& t) { t.hBlank = 1; }, true, true},
+        {"v blank", [](tagTiming& t) { t.vBlank = 46; }, true, true},
+        {"refresh 1001 with its clock", [](tagTiming& t) { t.refresh = 1001; t.pixelClock = 247748; }, true, false},
         {"h-total 16385 with its clock",
-         [](tagTiming& t) { t.hTotal = 16385; t.hBlank = 16385 - 1920; t.pixelClock = 110598; }, true, false, false},
+         [](tagTiming& t) { t.hTotal = 16385; t.hBlank = 16385 - 1920; t.pixelClock = 110598; }, true, false},
     };
     for (const Row& row : rows) {
         tagTiming changed = base;
         row.apply(changed);
         EXPECT_EQ(row.valid, timing::IsValid(changed)) << row.change;
-        EXPECT_EQ(row.sound, timing::IsSoundRecord(changed)) << row.change;
         EXPECT_EQ(row.same, timing::IsSame(base, changed)) << row.change;
     }
 }
@@ -181,13 +175,13 @@ TEST(TimingTables, StandardAndBasicRows)
     // Every row is a valid mode whose sizes equal its actives and whose
     // blanks are its totals minus its actives.
     for (const tagTiming& row : StandardTimingTable) {
-        EXPECT_TRUE(timing::IsSoundRecord(row));
+        EXPECT_TRUE(timing::IsValid(row));
         EXPECT_EQ(row.hTotal - row.hActive, row.hBlank);
         EXPECT_EQ(row.vTotal - row.vActive, row.vBlank);
         EXPECT_EQ(row.hActive, row.hSize);
     }
     for (const tagTiming& row : BasicTimingTable)
-        EXPECT_TRUE(timing::IsSoundRecord(row)) << row.hActive << "x" << row.vActive << "@" << row.refresh;
+        EXPECT_TRUE(timing::IsValid(row)) << row.hActive << "x" << row.vActive << "@" << row.refresh;
     EXPECT_EQ(720, StandardTimingTable[0].hActive);
     EXPECT_EQ(1650, StandardTimingTable[0].vTotal);
     EXPECT_EQ(3840, StandardTimingTable[17].hActive);

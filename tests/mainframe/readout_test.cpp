@@ -311,6 +311,16 @@ TEST_F(ReadoutTest, ActiveAreasFollowTheProcessor)
     GetInitialManager()->ReadWallLayout();
     EXPECT_TRUE(view->IsActiveAreaOn(0));
     EXPECT_EQ(CRect(100, 50, 1900, 1050), view->activeArea[0]);
+    // In the view: at the wall model's scale (the drawn width over the wall
+    // width), not 1024/1024, and shifted by the wall's origin.
+    int numerator = 0, denominator = 0;
+    GetWallScale(numerator, denominator);
+    EXPECT_EQ(view->page.GetDrawRect().Width(), numerator);
+    EXPECT_NE(numerator, denominator);
+    CRect scaled(::MulDiv(100, numerator, denominator), ::MulDiv(50, numerator, denominator),
+                 ::MulDiv(1900, numerator, denominator), ::MulDiv(1050, numerator, denominator));
+    scaled.OffsetRect(view->GetWallDrawRect().TopLeft());
+    EXPECT_EQ(scaled, view->activeAreaView[0]);
     EXPECT_FALSE(view->IsActiveAreaOn(1));
 
     m_device.Misbehave("GACT", emulator::Misbehaviour().NotSupported(), 0);

@@ -436,12 +436,9 @@ TEST(NativeTimingRecord, WireOrderRoundTrip)
     EXPECT_TRUE(timing::IsValid(t));
 }
 
-// What the processor reports passes as it is; a stored record passes the
-// stricter rule only without damage: every single flipped bit of the
-// fields the timing commands send or derive (bits of the clock below 2.56
-// MHz excepted: 1080p60 less than 1 Hz off is a timing still), and the
-// values bit flips once made of stored timings, are refused.
-TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
+// What the processor reports is a timing as it is: progressive and
+// interlaced modes, fast rates, a rounded refresh, no clock or a negative one.
+TEST(NativeTimingRecord, ReportedTimingsPass)
 {
     // Wire order: refresh, h-total, h-active, h-front, h-sync, h-pol,
     // v-total, v-active, v-front, v-sync, v-pol, clock.
@@ -464,69 +461,18 @@ TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
     for (const Mode& mode : modes) {
         tagTiming t = timing::FromWireOrder(mode.wire);
         EXPECT_TRUE(timing::IsValid(t)) << mode.name;
-        EXPECT_TRUE(timing::IsSoundRecord(t)) << mode.name;
     }
     // What the processor may report beside them: an interlaced mode's
-    // lines per field, a total past any stored record's bound.
+    // lines per field, a very wide total.
     const int32_t field[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 562, 540, 2, 5, 1, 7425};
     EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(field)));
     const int32_t wide[timing::kWireFieldCount] = {24, 20000, 7680, 0, 0, 1, 4500, 4320, 0, 0, 1, 0};
     EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(wide)));
-    EXPECT_FALSE(timing::IsSoundRecord(timing::FromWireOrder(wide)));
     // The clock is none of the five conditions: a report with a negative
-    // one is a timing (a stored record with it is not sound).
+    // one is a timing.
     for (int32_t clock : {-1, -14850, INT32_MIN}) {
         int32_t negative[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, clock};
         EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(negative))) << clock;
-        EXPECT_FALSE(timing::IsSoundRecord(timing::FromWireOrder(negative))) << clock;
-    }
-
-    // Every bit a flip can be told by, in records with and without a clock;
-    // without one, the refresh's bits below 8 give rates a source can have.
-    struct Base {
-        const char* name;
-        tagTiming record;
-        int refreshFirstBit;
-    } bases[] = {
-        {modes[0].name, timing::FromWireOrder(modes[0].wire), 0},
-        {modes[4].name, timing::FromWireOrder(modes[4].wire), 8},
-        {modes[7].name, timing::FromWireOrder(modes[7].wire), 8},
-    };
-    struct Field {
-        const char* name;
-        int32_t tagTiming::*field;
-        int firstBit;
-    };
-    const Field fields[] = {
-        {"pixel clock", &tagTiming::pixelClock, 8}, {"h-active", &tagTiming::hActive, 0},
-        {"h-blank", &tagTiming::hBlank, 0},         {"v-active", &tagTiming::vActive, 0},
-        {"v-blank", &tagTiming::vBlank, 0},         {"h polarity", &tagTiming::hSyncPolarity, 1},
-        {"v polarity", &tagTiming::vSyncPolarity, 1}, {"refresh", &tagTiming::refresh, -1},
-        {"h-total", &tagTiming::hTotal, 0},         {"v-total", &tagTiming::vTotal, 0},
-    };
-    for (const Base& base : bases) {
-        EXPECT_TRUE(timing::IsSoundRecord(base.record)) << base.name;
-        for (const Field& field : fields) {
-            const int firstBit = field.firstBit < 0 ? base.refreshFirstBit : field.firstBit;
-            for (int bit = firstBit; bit < 32; ++bit) {
-                tagTiming flipped = base.record;
-                flipped.*field.field =
-                    static_cast<int32_t>(static_cast<uint32_t>(base.record.*field.field) ^ (1u << bit));
-                EXPECT_FALSE(timing::IsSoundRecord(flipped)) << base.name << ": " << field.name << " bit " << bit;
-            }
-        }
-    }
-    const tagTiming valid = bases[0].record;
-    struct Value {
-        int32_t tagTiming::*field;
-        int32_t value;
-    };
-    const Value damaged[] = {{&tagTiming::vTotal, 16253453}, {&tagTiming::hTotal, 12583737},
-                             {&tagTiming::refresh, 262204}};
-    for (const Value& row : damaged) {
-        tagTiming t = valid;
-        t.*row.field = row.value;
-        EXPECT_FALSE(timing::IsSoundRecord(t)) << row.value;
     }
 }
 
