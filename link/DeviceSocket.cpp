@@ -509,7 +509,7 @@ int CDeviceSocket::ReceiveDatagram(char* buffer, int size)
 // log hears of them as of stale frames in a reply.
 void CDeviceSocket::NoteStaleBytes(std::string_view bytes)
 {
-    if (!m_quiet && m_staleLog.Note())
+    if (m_staleLog.Note())
         WriteLog(m_staleLog.Line("stale reply dropped before the request: ", bytes));
 }
 
@@ -517,7 +517,7 @@ void CDeviceSocket::NoteStaleBytes(std::string_view bytes)
 // interval, with what was dropped since the last line.
 void CDeviceSocket::NoteDroppedDatagram(const sockaddr_in& from, const char* why)
 {
-    if (m_quiet || !m_datagramLog.Note())
+    if (!m_datagramLog.Note())
         return;
     const unsigned char* address = reinterpret_cast<const unsigned char*>(&from.sin_addr.s_addr);
     char line[160];
@@ -587,15 +587,8 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
         return 0x10000;
     }
     DWORD timeout = RequestContains(request, count, "SAVE") ? kSaveTimeout : kReplyTimeout;
-    devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, word, &m_staleLog);
-    if (!word) {
-        // The byte exchanges know no command word: the first ">" outside a
-        // data block ends the reply, and every byte after the first "<" is
-        // part of it.
-        rules.head = {};
-        rules.restartAtOpen = false;
-    }
-    devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1), std::move(rules));
+    devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1),
+                                         ReplyRules(request, count, word, &m_staleLog));
     // The exchange ends at its time-out counted from the request, whatever
     // arrives meanwhile: a peer that sends a noise byte every few seconds
     // (or stale frames) once held it, and the read-out behind it, for minutes.
@@ -635,46 +628,52 @@ int CDeviceSocket::ExchangeSimple(const char* request, int count, char* reply, i
 {
     if (!m_bOpen || replySize < 2)
         return 0;
-    QuietLog quiet(m_quiet);
     if (!SendRequest(request, count, SendMode::Once))
         return 0;
-    const bool longWait = RequestContains(request, count, "SAVE") || RequestContains(request, count, "SVBG");
-    const DWORD timeout = longWait ? kSaveTimeout : kReplyTimeout;
-    // A frame request's reply is the frame that answers it: a stale frame
-    // read before it (a late reply to an earlier request) is dropped, or it
-    // would be taken for this request's answer. Any other request gets what
-    // the reads bring.
-    const bool frame = devicelink::ShapeOfRequest(request, static_cast<size_t>(count)) == devicelink::ReplyShape::Ascii;
-    devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, nullptr, nullptr);
+    bool longWait = RequestContains(request, count, "SAVE") || RequestContains(request, count, "SVBG");
+    // Like the framed exchanges it ends at its time-out counted from the
+    // request, whatever trickles in; and it reads on as soon as bytes come,
+    // so a reply in several pieces is whole when its last piece is (a pause
+    // between reads once cost a second per piece, and let a trickle hold
+    // the link for four time-outs).
+    ULONGLONG deadline = GetTickCount64() + (longWait ? kSaveTimeout : kReplyTimeout);
+    if (devicelink::ShapeOfRequest(request, static_cast<size_t>(count)) != devicelink::ReplyShape::Ascii)
+        return ReceiveSimple(deadline, reply, replySize);
+    // A frame request: its reply is the frame that answers it (stale frames
+    // read before it are dropped).
+    devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, nullptr, &m_staleLog);
     rules.dataBlocks = false;
-    rules.onStale = nullptr;
     devicelink::ReplyAssembler assembler(devicelink::ReplyShape::Ascii, reply, static_cast<size_t>(replySize - 1),
                                          std::move(rules));
-    // At most four reads, a second apart, each waiting up to the time-out.
-    const int room = replySize - 1;
-    int stored = 0;
     char chunk[kReadSize];
-    for (int read = 0; read < kSimpleReads; ++read) {
-        const int want = std::min(kReadSize, room - stored);
-        if (want <= 0)
-            break;
-        const int received = ReceiveBefore(GetTickCount64() + timeout, frame ? chunk : reply + stored, want);
+    for (;;) {
+        int received = ReceiveBefore(deadline, chunk, std::min(kReadSize, replySize - 1));
         if (received <= 0)
             break;
-        if (frame) {
-            const bool more = assembler.Feed(chunk, static_cast<size_t>(received))
-                              == devicelink::ReplyAssembler::Progress::More;
-            stored = static_cast<int>(assembler.Length());
-            if (!more)
-                break;
-        } else {
-            stored += received;
-            if (std::memchr(reply, '>', static_cast<size_t>(std::min(stored, kReadSize))))
-                break;
-        }
-        if (stored >= kReadSize)
+        if (assembler.Feed(chunk, static_cast<size_t>(received)) != devicelink::ReplyAssembler::Progress::More)
+            break;  // the reply, or as much of it as fits
+    }
+    return static_cast<int>(assembler.Length());
+}
+
+// The simple exchange of a request that is no ASCII frame: the reads are
+// appended until a ">" is among the first 2048 bytes, 2048 bytes are
+// stored, or the deadline has passed.
+int CDeviceSocket::ReceiveSimple(ULONGLONG deadline, char* reply, int replySize)
+{
+    int stored = 0;
+    int room = replySize - 1;
+    for (;;) {
+        int want = std::min(kReadSize, room - stored);
+        if (want <= 0)
             break;
-        ::Sleep(kSimplePauseMs);
+        int received = ReceiveBefore(deadline, reply + stored, want);
+        if (received <= 0)
+            break;
+        stored += received;
+        int head = std::min(stored, kReadSize);
+        if (stored >= kReadSize || std::memchr(reply, '>', static_cast<size_t>(head)))
+            break;
     }
     return stored;
 }

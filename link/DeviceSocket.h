@@ -69,19 +69,18 @@ public:
     // reply's length, or 0x10000 (not open, send failed, time-out, peer
     // closed, reply too long).
     int Exchange(const char* request, int count, char* reply, int replySize, const char* word);
-    // As Exchange without a command word: the ASCII reply ends at the first
-    // ">" outside a data block; a TCP request is sent until every byte went;
-    // no box on a failed send.
+    // As Exchange, but the ASCII reply is the first frame with the word (and
+    // address) at the request's own head, or a bare status frame ("<RTOK>");
+    // a TCP request is sent until every byte went; no box on a failed send.
     int ExchangeBytes(const char* request, int count, char* reply, int replySize);
     // As ExchangeBytes, logging the request in hex before each send attempt.
     int ExchangeBlock(const char* request, int count, char* reply, int replySize);
-    // Sends once and reads at most four times, a second apart, each read
-    // waiting up to the time-out (30 s for "SAVE" and "SVBG"): until the
-    // frame that answers the request is in (stale frames ahead of it are
-    // dropped), 2048 bytes are stored, or a read brings nothing. A request
-    // that is no ASCII frame gets what the reads bring, up to a ">" among
-    // the first 2048 bytes. Returns the bytes stored. Shows nothing, logs
-    // nothing, and leaves the link as it is.
+    // Sends once and reads until the frame that answers the request (as
+    // ExchangeBytes matches it) came, or its time-out counted from the
+    // request passed; returns its bytes' count (what came of it when it
+    // stays incomplete). A request that is no ASCII frame gets whatever the
+    // reads bring up to a ">". Shows nothing, logs only stale frames, and
+    // leaves the link as it is.
     int ExchangeSimple(const char* request, int count, char* reply, int replySize);
 
     // Datagrams dropped as no answer since the link was made: from another
@@ -100,15 +99,6 @@ public:
 private:
     // The most one read takes in.
     static constexpr int kReadSize = 2048;
-    // The simple exchange's reads and the pause after each that ends nothing.
-    static constexpr int kSimpleReads = 4;
-    static constexpr DWORD kSimplePauseMs = 1000;
-    // Keeps the log quiet for one exchange.
-    struct QuietLog {
-        explicit QuietLog(bool& flag) : m_flag(flag) { m_flag = true; }
-        ~QuietLog() { m_flag = false; }
-        bool& m_flag;
-    };
     enum class SendMode { Once, Whole, WholeLogged };
     int ConnectWith(DWORD socketTimeout, char* greeting);
     bool StartWinsock();
@@ -132,6 +122,7 @@ private:
     void NoteDroppedDatagram(const sockaddr_in& from, const char* why);
     void NoteStaleBytes(std::string_view bytes);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);
+    int ReceiveSimple(ULONGLONG deadline, char* reply, int replySize);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
                        SendMode mode, bool boxOnSendFailure);
     int FailExchange(const char* logLine);
@@ -155,7 +146,6 @@ private:
     // of them at most once a second each, counted: stale frames (in a reply
     // or waiting before a request), and datagrams dropped as no answer.
     devicelink::PeerLogLimit m_staleLog;
-    bool m_quiet = false;  // the simple exchange writes nothing to the log
     devicelink::PeerLogLimit m_datagramLog;
     // Whether a datagram from another address or port came since the last
     // request went out, and the last such sender: a failed exchange names it.

@@ -228,12 +228,12 @@ TEST_F(NetworkLink, QuickConnectAndBlockExchange)
                                                 "0x32,0x22,0x3E,0x3E,0x3E,\r\n"));
 }
 
-// A trickle that starts a frame: the framed path ends at its time-out
-// counted from the request and closes the link. The simple exchange (the
-// raw string's: the text layer's and the send queue's) reads four times, a
-// second apart, and gives what came, whatever follows; it logs nothing and
-// leaves the link open.
-TEST_F(NetworkLink, ATrickleEndsTheFramedPathAtItsTimeOutAndTheSimpleOneAfterFourReads)
+// A trickle that starts a frame held the raw path for up to four time-outs
+// ("<", then "#" every 3 s, came back as "<##" after 10 s): every path ends
+// at its time-out counted from the request, whatever trickles in. The
+// framed path closes the link; the raw one (the text layer's, and the send
+// queue's) leaves it open.
+TEST_F(NetworkLink, ATrickleEndsEveryPathAtItsTimeOut)
 {
     ConnectTcp();
     const long long timeout = CDeviceSocket::kReplyTimeout;
@@ -243,92 +243,27 @@ TEST_F(NetworkLink, ATrickleEndsTheFramedPathAtItsTimeOutAndTheSimpleOneAfterFou
         std::string request;
         bool framed;
     } const rows[] = {
-        {"simple, a frame", "GETR", "<1X,GETR>", false},
-        {"simple, no frame", emulator::kRawWord, "GETR?", false},
+        {"raw string, a frame", "GETR", "<1X,GETR>", false},
+        {"raw string, no frame", emulator::kRawWord, "GETR?", false},
         {"framed", "GETR", "", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        m_device.Misbehave(row.word, Misbehaviour().Pieces({"<", "#", "#", "#", "#"}).PieceDelay(2500));
+        m_device.Misbehave(row.word, Misbehaviour().Pieces({"<", "#", "#", "#"}).PieceDelay(2500));
         auto start = std::chrono::steady_clock::now();
         if (row.framed) {
             UINT values[16] = {};
             EXPECT_EQ(0x10000, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
-            auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            EXPECT_GE(took.count(), timeout - 100);
-            EXPECT_LT(took.count(), timeout + 500);
         } else {
-            const std::string logBefore = LogText();
-            char reply[devicelink::kRawStringBufferSize] = {};
-            int stored;
-            {
-                CLinkTransaction hold(Manager()->GetLinkLock());
-                stored = Manager()->GetNetworkLink().ExchangeSimple(row.request.data(),
-                                                                    static_cast<int>(row.request.size()), reply,
-                                                                    sizeof reply);
-            }
-            EXPECT_EQ(4, stored);
-            EXPECT_STREQ("<###", reply);
-            EXPECT_EQ(logBefore, LogText());
-            EXPECT_EQ(1, LinkState.load());
-            EXPECT_EQ(0u, m_boxes.Count());
+            Manager()->SendRawString(row.request.data(), static_cast<int>(row.request.size()));
         }
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_GE(took.count(), timeout - 100);
+        EXPECT_LT(took.count(), timeout + 500);
         m_device.Stop();  // the rest of the trickle goes nowhere
         m_device.ClearMisbehaviour();
         ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
         ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
-    }
-}
-
-// The simple exchange pauses a second after a read that ends nothing: a
-// reply in two pieces 50 ms apart is whole after the pause, not before.
-TEST_F(NetworkLink, TheSimpleExchangeReadsAgainAfterASecond)
-{
-    ConnectTcp();
-    m_device.Misbehave("GETR", Misbehaviour().Pieces({"<1X,GE", "TR,1920,1080,60>"}).PieceDelay(50));
-    const std::string request = "<1X,GETR>";
-    char reply[devicelink::kRawStringBufferSize] = {};
-    auto start = std::chrono::steady_clock::now();
-    int stored;
-    {
-        CLinkTransaction hold(Manager()->GetLinkLock());
-        stored = Manager()->GetNetworkLink().ExchangeSimple(request.data(), static_cast<int>(request.size()), reply,
-                                                            sizeof reply);
-    }
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_EQ(22, stored);
-    EXPECT_STREQ("<1X,GETR,1920,1080,60>", reply);
-    EXPECT_GE(took.count(), 1000);
-}
-
-// The byte exchanges know no command word: the first ">" outside a data
-// block ends the reply, whatever frame it closes.
-TEST_F(NetworkLink, AByteExchangeEndsAtTheFirstClosingBracket)
-{
-    ConnectTcp();
-    struct Row {
-        const char* answer;
-        const char* reply;
-    } const rows[] = {
-        {"<1X,SWCH,RTOK><1X,GETR,60>", "<1X,SWCH,RTOK>"},
-        {"#><1X,GETR,\"3\"a>b>", "<1X,GETR,\"3\"a>b>"},
-        {"<1X,GE<TR,1>", "<1X,GE<TR,1>"},
-    };
-    const std::string request = "<1X,GETR>";
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.answer);
-        m_device.Misbehave("GETR", Misbehaviour().Reply(row.answer));
-        char reply[devicelink::kNumericBufferSize] = {};
-        int length;
-        {
-            CLinkTransaction hold(Manager()->GetLinkLock());
-            length = Manager()->GetNetworkLink().ExchangeBytes(request.data(), static_cast<int>(request.size()), reply,
-                                                               sizeof reply);
-        }
-        EXPECT_EQ(static_cast<int>(std::strlen(row.reply)), length);
-        EXPECT_STREQ(row.reply, reply);
-        EXPECT_EQ(1, LinkState.load());
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // what followed is dropped before the next
     }
 }
 
@@ -924,9 +859,9 @@ TEST_P(NetworkLinkInStep, StaleFeatureValueAheadOfTheReply)
 }
 
 // A reply cut into segments (as a network or a serial-to-Ethernet converter
-// delivers it) is whole as soon as its last segment is in on the framed
-// path, and after its pauses on the raw one (the text layer's), with noise
-// in front of it too.
+// delivers it) is whole as soon as its last segment is in, on the framed
+// path and on the raw one (the text layer's, where a pause between reads
+// once cost a second a segment), with noise in front of it too.
 TEST_P(NetworkLinkInStep, RepliesInSegmentsAreWholeWithTheirLastSegment)
 {
     UINT values[16] = {769};
@@ -947,13 +882,11 @@ TEST_P(NetworkLinkInStep, RepliesInSegmentsAreWholeWithTheirLastSegment)
         EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
         EXPECT_EQ(feature, values[1]);
         EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
-        // The raw path reads four times: a reply in more datagrams than
-        // that stays cut.
-        if (pace.segments > 4)
-            continue;
+        start = std::chrono::steady_clock::now();
         std::string frame = "<9X,GETR>";
         std::vector<char> raw = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
         EXPECT_EQ("<9X,GETR,30,2150,1920,1123,1080>", std::string(raw.begin(), raw.end()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
     }
     m_device.SetReplyPacing({});
     ExpectNextThreeInStep();
