@@ -166,14 +166,19 @@ void CLoginDlg::OnOK()
     EndDialog(IDOK);
     languageName.MakeLower();
     // Resources are loaded in the process's UI language (Wine ignores the
-    // thread's), so both are set. Only English and traditional Chinese in
-    // its own characters ("繁體") choose one; every other text, the default
-    // list's "繁体" among them, leaves the language in use as it is.
+    // thread's), so both are set.
+    // The default language list names traditional Chinese in simplified
+    // characters ("繁体"): both spellings choose its resources, or a
+    // traditional run would show its dialogs in simplified Chinese. Chinese
+    // chooses its own too, so that switching back from another language
+    // does not keep that language's dialogs beside Chinese texts.
     LANGID chosen = 0;
     if (languageName == L"英文" || languageName == L"english")
         chosen = 1033;
-    else if (languageName == L"繁體")
+    else if (languageName == L"繁體" || languageName == L"繁体")
         chosen = 1028;
+    else if (languageName == L"中文")
+        chosen = 2052;
     if (chosen) {
         ::SetThreadUILanguage(chosen);
         AfxSetUILanguage(chosen);

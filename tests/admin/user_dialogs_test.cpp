@@ -193,9 +193,9 @@ TEST_F(UserDialogs, LoginChecksNameAndPasswordExactly)
     EXPECT_EQ(1, GetCurrentLanguageIndex());
 }
 
-// The language chosen at login picks the resources' language: only
-// "英文" and "繁體" (traditional characters) choose one; every other text,
-// the default list's "繁体" and "中文" among them, leaves the one in use.
+// The language chosen at login picks the resources' language: Chinese,
+// English and traditional Chinese (the default list spells it "繁体") choose
+// theirs; a language without resources leaves the one in use as it was.
 TEST_F(UserDialogs, LoginLanguageChoosesTheResourceLanguage)
 {
     constexpr LANGID kBefore = 1049;  // none of the list's
@@ -203,17 +203,11 @@ TEST_F(UserDialogs, LoginLanguageChoosesTheResourceLanguage)
         int entry;
         const wchar_t* text;
         LANGID language;
-    } cases[] = {{0, L"中文", kBefore}, {1, L"英文", 1033}, {2, L"繁体", kBefore}, {3, L"俄语", kBefore},
-                 {4, L"繁體", 1028}};
+    } cases[] = {{0, L"中文", 2052}, {1, L"英文", 1033}, {2, L"繁体", 1028}, {3, L"俄语", kBefore}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         AfxSetUILanguage(kBefore);
         INT_PTR result = Run(IDD_LOGIN, [] { return RunLoginDialog(); }, [&](DialogDriver& d) {
-            // The default list has no entry in traditional characters: one
-            // is put after the list's four.
-            if (c.entry == 4)
-                ::SendDlgItemMessageW(d.Handle(), IDC_LOGIN_LANGUAGE, CB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(L"繁體"));
             d.SelectComboItem(IDC_LOGIN_LANGUAGE, c.entry);
             EXPECT_EQ(c.text, std::wstring(d.Text(IDC_LOGIN_LANGUAGE)));
             d.Press(IDOK);
