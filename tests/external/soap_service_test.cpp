@@ -212,8 +212,9 @@ TEST_F(SoapServiceTest, NumbersAndIdsGoOutAsReceived)
         {Call("moveWindow", Without(kMove, "sourceID")), "<MOVE,2A,,0,0,0,1919,1079>"},
         {Call("MoveWindowSignl", {{"Winid", "2A"}}), "<MOVS,2A,>"},
         {Call("savescene", {{"iSceneID", "0"}, {"wallID", "0"}}), "<SAVE,0A>"},
-        {Call("savescene", {{"iSceneID", "129"}, {"wallID", "6"}}), "<SAVE,129G>"},
-        {Call("savescene", {{"iSceneID", "-2"}, {"wallID", "-1"}}), "<SAVE,-2@>"},
+        // A group that is neither a wall nor the matrix has no scene id.
+        {Call("savescene", {{"iSceneID", "129"}, {"wallID", "6"}}), "<SAVE,>"},
+        {Call("savescene", {{"iSceneID", "-2"}, {"wallID", "-1"}}), "<SAVE,>"},
     };
     std::vector<std::string> steps, frames;
     for (const auto& [step, frame] : cases) {
