@@ -55,7 +55,10 @@ TEST_F(Shutdown, TheSendQueueAndTheWebServiceStopBeforeTheLinkGoes)
     StartService();
 
     // The client runs beside this thread until its time is up.
-    apptest::WriteBytes(m_root + L"job.txt", "deadlines\t8\t8\t10\n");
+    // The clients run past the first queue's end: while the queue's worker
+    // sends without a pause, a quiet machine may let it hold the link until
+    // the clients' first requests are past their time.
+    apptest::WriteBytes(m_root + L"job.txt", "deadlines\t8\t20\t10\n");
     const std::wstring result = m_root + L"result.txt";
     std::thread client([&] {
         testsupport::RunUnixProgram({"/usr/bin/python3", "-I", ORVANTA_SOAP_CLIENT,
@@ -79,6 +82,16 @@ TEST_F(Shutdown, TheSendQueueAndTheWebServiceStopBeforeTheLinkGoes)
         Sleep(10);
     ASSERT_GE(count("<MOVE,"), 5u);
     ASSERT_GE(count("<STLT,"), 5u);
+    // The queue at work again as the managers go.
+    const size_t queued = count("<STLT,");
+    for (int i = 0; i < 200; ++i) {
+        std::string frame = "<STLT,2A," + std::to_string(i) + ">";
+        CAyncSendQueue::Instance().Push(std::vector<char>(frame.begin(), frame.end()));
+    }
+    start = GetTickCount();
+    while (count("<STLT,") < queued + 5 && GetTickCount() - start < 30000)
+        Sleep(10);
+    ASSERT_GE(count("<STLT,"), queued + 5);
 
     DeleteInitialManager();
     EXPECT_EQ(0, ActiveSoapConnections()) << "connections still at work";
